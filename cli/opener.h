@@ -1,0 +1,9 @@
+// Opening a saved document in the desktop's PDF viewer.
+#pragma once
+
+#include <string>
+
+// Runs xdg-open with the path as its one argument, found on PATH and started
+// directly, never through a shell, and waits for it to hand the file over.
+// Returns false when it could not be started or reported a failure.
+bool openwithviewer(const std::string& path);

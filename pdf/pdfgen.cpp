@@ -1,0 +1,413 @@
+#include "pdf/pdfgen.h"
+
+#include <algorithm>
+#include <array>
+#include <cctype>
+#include <cmath>
+#include <map>
+#include <utility>
+
+#include "pdf/creationdate.h"
+#include "pdf/numtext.h"
+#include "pdf/pdfstring.h"
+#include "pdf/savefile.h"
+
+namespace {
+
+struct fontentry {
+    const char* resource;
+    const char* basefont;
+};
+
+constexpr std::array<fontentry, 14> fonts = {{
+    {"F1", "Courier"},
+    {"F2", "Courier-Bold"},
+    {"F3", "Courier-Oblique"},
+    {"F4", "Courier-BoldOblique"},
+    {"F5", "Helvetica"},
+    {"F6", "Helvetica-Bold"},
+    {"F7", "Helvetica-Oblique"},
+    {"F8", "Helvetica-BoldOblique"},
+    {"F9", "Times-Roman"},
+    {"F10", "Times-Bold"},
+    {"F11", "Times-Italic"},
+    {"F12", "Times-BoldItalic"},
+    {"F13", "Symbol"},
+    {"F14", "ZapfDingbats"},
+}};
+constexpr int firstfontobject = 4;
+
+bool isfont(const std::string& name)
+{
+    return std::any_of(fonts.begin(), fonts.end(),
+                       [&](const fontentry& f) { return name == f.resource; });
+}
+
+// Throws the math error for a result that did not come out finite.
+extended checked(extended v)
+{
+    if (std::isnan(v)) {
+        throw EInvalidOp();
+    }
+    if (std::isinf(v)) {
+        throw EOverflow();
+    }
+    return v;
+}
+
+// (value - midpoint of low..high) * pagesize / (high - low), in this order.
+extended topage(extended value, extended low, extended high, extended pagesize)
+{
+    if (!std::isfinite(value)) {
+        throw EInvalidOp();
+    }
+    const extended midpoint = (high + low) / 2;
+    const extended difference = value - midpoint;
+    const extended product = difference * pagesize;
+    const extended span = high - low;
+    if (span == 0) {
+        if (product == 0) {
+            throw EInvalidOp();
+        }
+        throw EZeroDivide();
+    }
+    return checked(product / span);
+}
+
+std::string stroketext(TColor color)
+{
+    const TColor rgb = colortorgb(color);
+    const unsigned red = rgb & 0xFF;
+    const unsigned green = (rgb >> 8) & 0xFF;
+    const unsigned blue = (rgb >> 16) & 0xFF;
+    if (red == green && green == blue) {
+        return colorpart(red) + " G";
+    }
+    return colorpart(red) + " " + colorpart(green) + " " + colorpart(blue) + " RG";
+}
+
+std::string filltext(TColor color)
+{
+    std::string text = stroketext(color);
+    for (char& c : text) {
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    }
+    return text;
+}
+
+// Leading decimal number of an object header line, blanks skipped.
+unsigned long long objectnumber(const std::string& line)
+{
+    std::size_t i = line.find_first_not_of(' ');
+    unsigned long long n = 0;
+    for (; i < line.size() && line[i] >= '0' && line[i] <= '9'; ++i) {
+        n = n * 10 + static_cast<unsigned>(line[i] - '0');
+    }
+    return n;
+}
+
+std::string tendigits(long long offset)
+{
+    std::string digits = std::to_string(offset);
+    return std::string(digits.size() < 10 ? 10 - digits.size() : 0, '0') + digits;
+}
+
+}  // namespace
+
+EInvalidFont::EInvalidFont(const std::string& font)
+    : std::invalid_argument("Unknown font \"" + font + "\": the page has the fonts F1 to F14")
+{
+}
+
+tpdf::tpdf(UserDialogs* dialogs) : dialogs(dialogs != nullptr ? dialogs : &defaultdialogs()) {}
+
+tpdf::~tpdf() = default;
+
+void tpdf::addline(std::string line)
+{
+    textlength += line.size() + 2;
+    lines.push_back(std::move(line));
+}
+
+std::string tpdf::xtext(extended x) const
+{
+    return coordtext(topage(x, xleft, xright, pagewidth));
+}
+
+std::string tpdf::ytext(extended y) const
+{
+    return coordtext(topage(y, ybottom, ytop, pageheight));
+}
+
+std::string tpdf::strokechange(TColor color) const
+{
+    return color != strokecolor ? stroketext(color) : std::string();
+}
+
+std::string tpdf::fillchange(TColor color) const
+{
+    return color != fillcolor ? filltext(color) : std::string();
+}
+
+void tpdf::applycolors(std::string strokeline, TColor stroke, std::string fillline, TColor fill)
+{
+    if (!strokeline.empty()) {
+        addline(std::move(strokeline));
+        strokecolor = stroke;
+    }
+    if (!fillline.empty()) {
+        addline(std::move(fillline));
+        fillcolor = fill;
+    }
+}
+
+void tpdf::begindoc(extended width, extended height, extended xleft, extended xright,
+                    extended ybottom, extended ytop)
+{
+    // Everything that can fail is worked out before the old document goes.
+    for (const extended v : {width, height, xleft, xright, ybottom, ytop}) {
+        if (!std::isfinite(v)) {
+            throw EInvalidOp();
+        }
+    }
+    const extended newwidth = checked((width * 10) / 12.7L);
+    const extended newheight = checked((height * 10) / 12.7L);
+    const std::string date = creationdate();
+    const std::string mediabox =
+        "/MediaBox [0 0 " + fixedtext(newwidth) + " " + fixedtext(newheight) + "]";
+    const std::string centre =
+        "1 0 0 1 " + fixedtext(newwidth / 2) + " " + fixedtext(newheight / 2) + " cm";
+
+    this->xleft = xleft;
+    this->xright = xright;
+    this->ybottom = ybottom;
+    this->ytop = ytop;
+    strokecolor = 0;
+    fillcolor = 0;
+    pagewidth = newwidth;
+    pageheight = newheight;
+    lines.clear();
+    textlength = 0;
+
+    addline("%PDF-1.1");
+    addline("%\xE2\xE3\xCF\xD3");
+    for (const char* l : {"1 0 obj", "<<"}) {
+        addline(l);
+    }
+    addline("/CreationDate (D:" + date + ")");
+    for (const char* l : {"/Producer (Zolvyr)", ">>", "endobj", "2 0 obj", "<<", "/Type /Catalog",
+                          "/Pages 3 0 R", ">>", "endobj", "3 0 obj", "<<", "/Type /Pages",
+                          "/Count 1"}) {
+        addline(l);
+    }
+    addline(mediabox);
+    for (const char* l : {"/Kids [ 19 0 R ]", ">>", "endobj"}) {
+        addline(l);
+    }
+    int object = firstfontobject;
+    for (const fontentry& f : fonts) {
+        addline(std::to_string(object++) + " 0 obj");
+        addline("<<");
+        addline("/Type /Font");
+        addline("/Subtype /Type1");
+        addline(std::string("/Name /") + f.resource);
+        addline(std::string("/BaseFont /") + f.basefont);
+        addline("/Encoding /WinAnsiEncoding");
+        addline(">>");
+        addline("endobj");
+    }
+    addline("18 0 obj");
+    addline("<<");
+    addline("/Font <<");
+    object = firstfontobject;
+    for (const fontentry& f : fonts) {
+        addline(std::string("/") + f.resource + " " + std::to_string(object++) + " 0 R");
+    }
+    for (const char* l : {">>", "/ProcSet [ /PDF /Text ]", ">>", "endobj", "19 0 obj", "<<",
+                          "/Type /Page", "/Parent 3 0 R", "/Resources 18 0 R", "/Contents 20 0 R",
+                          ">>", "endobj", "20 0 obj", "<<", "/Length 21 0 R", ">>", "stream"}) {
+        addline(l);
+    }
+    streamstart = static_cast<long long>(textlength);
+    streamline = lines.size();
+    addline(centre);
+    linewidth(2);
+}
+
+void tpdf::enddoc()
+{
+    const long long streamlength = static_cast<long long>(textlength) - streamstart;
+    const std::size_t contentend = lines.size();
+    addline("endstream");
+    addline("endobj");
+    addline("21 0 obj");
+    addline(std::to_string(streamlength));
+    addline("endobj");
+
+    // Object headers are looked for outside the content stream only, so no
+    // drawn text can pass for one.
+    std::map<unsigned long long, long long> offsets;
+    long long headers = 0;
+    long long offset = 0;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        const std::string& line = lines[i];
+        const bool content = i >= streamline && i < contentend;
+        if (!content && line != "endobj" && line.find("obj") != std::string::npos) {
+            offsets[objectnumber(line)] = offset;
+            ++headers;
+        }
+        offset += static_cast<long long>(line.size()) + 2;
+    }
+    addline("xref");
+    addline("0 " + std::to_string(headers + 1));
+    addline("0000000000 65535 f");
+    for (long long n = 1; n <= headers; ++n) {
+        const auto found = offsets.find(static_cast<unsigned long long>(n));
+        addline(tendigits(found != offsets.end() ? found->second : 0) + " 00000 n");
+    }
+    addline("trailer");
+    addline("<<");
+    addline("/Size " + std::to_string(headers + 1));
+    addline("/Root 2 0 R");
+    addline("/Info 1 0 R ");
+    addline(">>");
+    addline("startxref");
+    addline(std::to_string(offset));
+    addline("%%EOF");
+}
+
+void tpdf::clear()
+{
+    lines.clear();
+    textlength = 0;
+}
+
+std::string tpdf::text() const
+{
+    std::string out;
+    out.reserve(textlength);
+    for (const std::string& line : lines) {
+        out += line;
+        out += "\r\n";
+    }
+    return out;
+}
+
+void tpdf::savetofile(const std::string& filename)
+{
+    const std::string saved = "Succesfully saved " + filename + ".";
+    try {
+        replacefile(filename, text());
+        dialogs->information(saved);
+        if (dialogs->question(saved + "\r\rPreview?") == Answer::yes) {
+            dialogs->opendocument(filename);
+        }
+    } catch (...) {
+        dialogs->error("Failed to save " + filename + "; " + filename +
+                       " might be in use by another application.");
+    }
+}
+
+void tpdf::moveto(extended x, extended y)
+{
+    addline(xtext(x) + " " + ytext(y) + " m");
+}
+
+void tpdf::lineto(extended x, extended y)
+{
+    addline(xtext(x) + " " + ytext(y) + " l");
+}
+
+void tpdf::addlinetopath(extended x1, extended y1, extended x2, extended y2)
+{
+    std::string move = xtext(x1) + " " + ytext(y1) + " m";
+    std::string line = xtext(x2) + " " + ytext(y2) + " l";
+    addline(std::move(move));
+    addline(std::move(line));
+}
+
+void tpdf::startpath(TColor strokecolor, TColor fillcolor, extended x, extended y)
+{
+    std::string move = xtext(x) + " " + ytext(y) + " m";
+    applycolors(strokechange(strokecolor), strokecolor, fillchange(fillcolor), fillcolor);
+    addline(std::move(move));
+}
+
+void tpdf::endpath(bool closed, bool filled)
+{
+    if (filled) {
+        addline(closed ? "b" : "B");
+    } else {
+        addline(closed ? "s" : "S");
+    }
+}
+
+void tpdf::drawline(TColor color, bool dashed, extended x1, extended y1, extended x2,
+                    extended y2)
+{
+    std::string move = xtext(x1) + " " + ytext(y1) + " m";
+    std::string line = xtext(x2) + " " + ytext(y2) + " l";
+    if (dashed) {
+        addline("[2 2] 0 d");
+    }
+    applycolors(strokechange(color), color, fillchange(clWhite), clWhite);
+    addline(std::move(move));
+    addline(std::move(line));
+    endpath(false, false);
+    if (dashed) {
+        addline("[] 0 d");
+    }
+}
+
+void tpdf::linewidth(extended width)
+{
+    if (!std::isfinite(width)) {
+        throw EInvalidOp();
+    }
+    addline(fixedtext(checked(width * 72) / 254) + " w");
+}
+
+void tpdf::textout(const std::string& text, const std::string& font, extended x, extended y,
+                   std::int32_t size, TColor color, extended angle)
+{
+    writetext(text, font, x, y, nullptr, size, color, angle);
+}
+
+void tpdf::textout2(const std::string& text, const std::string& font, extended x, extended y,
+                    extended rise, std::int32_t size, TColor color, extended angle)
+{
+    const std::string riseline = fixedtext(rise) + " Ts";
+    writetext(text, font, x, y, &riseline, size, color, angle);
+}
+
+void tpdf::writetext(const std::string& text, const std::string& font, extended x, extended y,
+                     const std::string* riseline, std::int32_t size, TColor color,
+                     extended angle)
+{
+    if (!isfont(font)) {
+        throw EInvalidFont(font);
+    }
+    if (!std::isfinite(angle)) {
+        throw EInvalidOp();
+    }
+    std::string position = xtext(x) + " " + ytext(y);
+    if (angle == 0) {
+        position += " Td";
+    } else {
+        const extended c = std::cos(angle);
+        const extended s = std::sin(angle);
+        position = fixedtext(c) + " " + fixedtext(s) + " " + fixedtext(-s) + " " + fixedtext(c) +
+                   " " + position + " Tm";
+    }
+    std::string shown = "(" + pdfliteral(text) + ") Tj";
+
+    applycolors({}, strokecolor, fillchange(color), color);
+    addline("BT");
+    addline("/" + font + " " + std::to_string(size) + " Tf");
+    addline(std::move(position));
+    if (riseline != nullptr) {
+        addline(*riseline);
+    }
+    addline(std::move(shown));
+    addline("ET");
+}

@@ -1,0 +1,97 @@
+// The page writer: builds a one-page PDF 1.1 document as a list of text
+// lines in memory, in the caller's world coordinates, and saves it.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "pdf/colors.h"
+#include "pdf/dialogs.h"
+#include "pdf/matherror.h"
+
+using extended = long double;
+
+class tpdf {
+public:
+    // dialogs: where savetofile reports; nullptr uses defaultdialogs().
+    explicit tpdf(UserDialogs* dialogs = nullptr);
+    virtual ~tpdf();
+    tpdf(const tpdf&) = delete;
+    tpdf& operator=(const tpdf&) = delete;
+
+    void moveto(extended x, extended y);
+    void lineto(extended x, extended y);
+    void addcurvetopath(extended x1, extended y1, extended x2, extended y2, extended x3,
+                        extended y3);
+    void savetofile(const std::string& filename);
+    void startpath(TColor strokecolor, TColor fillcolor, extended x, extended y);
+    void endpath(bool closed, bool filled);
+    void circlebyradius(TColor strokecolor, bool filled, extended cx, extended cy, extended r,
+                        TColor fillcolor);
+    void circle(TColor strokecolor, bool filled, extended cx, extended cy, extended px,
+                extended py, TColor fillcolor);
+    void ellips(TColor strokecolor, bool filled, extended x1, extended y1, extended x2,
+                extended y2, TColor fillcolor);
+    void rotatedellips(TColor strokecolor, bool filled, extended x1, extended y1, extended x2,
+                       extended y2, TColor fillcolor, extended angle);
+    void arc(TColor strokecolor, extended cx, extended cy, extended rx, extended ry,
+             extended startangle, extended endangle);
+    void chord(TColor strokecolor, bool filled, extended cx, extended cy, extended rx,
+               extended ry, extended startangle, extended endangle, TColor fillcolor);
+    void pie(TColor strokecolor, bool filled, extended cx, extended cy, extended rx, extended ry,
+             extended startangle, extended endangle, TColor fillcolor);
+    void textout(const std::string& text, const std::string& font, extended x, extended y,
+                 std::int32_t size, TColor color, extended angle);
+    void textout2(const std::string& text, const std::string& font, extended x, extended y,
+                  extended rise, std::int32_t size, TColor color, extended angle);
+    void begindoc(extended width, extended height, extended xleft, extended xright,
+                  extended ybottom, extended ytop);
+    void linewidth(extended width);
+    void drawline(TColor color, bool dashed, extended x1, extended y1, extended x2,
+                  extended y2);
+    void drawvector(TColor color, extended x, extended y, extended dx, extended dy);
+    void addlinetopath(extended x1, extended y1, extended x2, extended y2);
+    void rectangle(TColor strokecolor, bool filled, extended x1, extended y1, extended x2,
+                   extended y2, TColor fillcolor);
+    void enddoc();
+    void clear();
+
+    // Exactly the bytes savetofile writes: every line followed by CR LF.
+    [[nodiscard]] std::string text() const;
+    [[nodiscard]] const std::vector<std::string>& linelist() const { return lines; }
+
+private:
+    void addline(std::string line);
+    [[nodiscard]] std::string xtext(extended x) const;
+    [[nodiscard]] std::string ytext(extended y) const;
+    // Colour cache: the lines that switch to these colours, empty where the
+    // cached colour is already the one asked for. Nothing is changed yet.
+    [[nodiscard]] std::string strokechange(TColor color) const;
+    [[nodiscard]] std::string fillchange(TColor color) const;
+    void applycolors(std::string strokeline, TColor stroke, std::string fillline, TColor fill);
+    void writetext(const std::string& text, const std::string& font, extended x, extended y,
+                   const std::string* riseline, std::int32_t size, TColor color,
+                   extended angle);
+    void arcpath(TColor strokecolor, bool filled, extended cx, extended cy, extended rx,
+                 extended ry, extended startangle, extended endangle, TColor fillcolor,
+                 const std::string& kind);
+    void rotatepoints(extended (&px)[13], extended (&py)[13], extended cx, extended cy,
+                      extended angle) const;
+    static void swapvalues(extended& a, extended& b);
+
+    std::vector<std::string> lines;
+    long long streamstart = 0;    // byte offset at which the content stream's data begins
+    std::size_t streamline = 0;   // index of the first content line
+    std::size_t textlength = 0;   // byte length of the buffer's text, kept as lines are added
+    extended pagewidth = 0;
+    extended pageheight = 0;
+    extended xleft = 0;
+    extended xright = 0;
+    extended ybottom = 0;
+    extended ytop = 0;
+    TColor strokecolor = 0;
+    TColor fillcolor = 0;
+    UserDialogs* dialogs;
+};
