@@ -1,0 +1,182 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "papers/papers.h"
+#include "testutil.h"
+
+namespace {
+
+using testutil::contentlines;
+using testutil::count;
+using testutil::countending;
+using lines = std::vector<std::string>;
+
+lines millimetercontent(TColor color)
+{
+    testutil::fixeddate date;
+    tpdf pdf;
+    drawmillimeterpaper(pdf, color);
+    return contentlines(pdf.text());
+}
+
+bool iscolourline(const std::string& l)
+{
+    for (const char* end : {" G", " g", " RG", " rg"}) {
+        const std::string e = end;
+        if (l.size() > e.size() && l.compare(l.size() - e.size(), e.size(), e) == 0) {
+            return true;
+        }
+    }
+    return false;
+}
+
+TEST(MillimeterPaper, CountsInBlack)
+{
+    const lines c = millimetercontent(clBlack);
+    EXPECT_EQ(countending(c, " m"), 488u);
+    EXPECT_EQ(countending(c, " l"), 488u);
+    EXPECT_EQ(count(c, "S"), 488u);
+    EXPECT_EQ(countending(c, " w"), 2u);
+    // No stroke colour at all and one fill colour line, right before the first path.
+    EXPECT_EQ(std::count_if(c.begin(), c.end(), iscolourline), 1);
+    ASSERT_GE(c.size(), 6u);
+    EXPECT_EQ(c[0], "1 0 0 1 269.2910 411.0240 cm");
+    EXPECT_EQ(c[1], "0.5669 w");
+    EXPECT_EQ(c[2], "1 g");
+    // 46 centimetre lines of four lines after the fill, then the hairline width.
+    EXPECT_EQ(c[2 + 1 + 46 * 3], "0.0028 w");
+    EXPECT_EQ(c.size(), 2u + 1 + 488 * 3 + 1);
+}
+
+TEST(MillimeterPaper, WorkedExamples)
+{
+    const lines c = millimetercontent(clBlack);
+    // Set A, first and last line: x grows to the left.
+    EXPECT_EQ(lines(c.begin() + 3, c.begin() + 6),
+              (lines{"240.9450 -382.6770 m", "240.9450 382.6770 l", "S"}));
+    EXPECT_EQ(lines(c.begin() + 3 + 17 * 3, c.begin() + 3 + 18 * 3),
+              (lines{"-240.9450 -382.6770 m", "-240.9450 382.6770 l", "S"}));
+    // Set C: the first line repeats set A's first, the second is at x = 1.1.
+    const auto c0 = std::find(c.begin(), c.end(), "0.0028 w") + 1;
+    EXPECT_EQ(lines(c0, c0 + 6), (lines{"240.9450 -382.6770 m", "240.9450 382.6770 l", "S",
+                                        "238.1100 -382.6770 m", "238.1100 382.6770 l", "S"}));
+    // Set D's first line runs from the right end to the left.
+    const auto d0 = c0 + 171 * 3;
+    EXPECT_EQ(lines(d0, d0 + 3),
+              (lines{"240.9450 -382.6770 m", "-240.9450 -382.6770 l", "S"}));
+    // The last millimetre line is the top border, y = 28.
+    EXPECT_EQ(lines(c.end() - 3, c.end()),
+              (lines{"240.9450 382.6770 m", "-240.9450 382.6770 l", "S"}));
+}
+
+TEST(MillimeterPaper, AnotherColourForEveryLine)
+{
+    const lines c = millimetercontent(0x0000FF);  // pure red
+    EXPECT_EQ(c[2], "1 0 0 RG");
+    EXPECT_EQ(c[3], "1 g");
+    EXPECT_EQ(c[4], "240.9450 -382.6770 m");
+    EXPECT_EQ(std::count_if(c.begin(), c.end(), iscolourline), 2);
+    // Apart from the stroke colour line, the same document as in black.
+    lines red = c;
+    red.erase(red.begin() + 2);
+    EXPECT_EQ(red, millimetercontent(clBlack));
+}
+
+class SavedMillimeterPaper : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        dir = new testutil::tempdir;
+        testutil::fixeddate date;
+        tpdf pdf;
+        drawmillimeterpaper(pdf, clBlack);
+        pdf.savetofile(dir->file("millimeter.pdf"));
+    }
+    static void TearDownTestSuite()
+    {
+        delete dir;
+        dir = nullptr;
+    }
+    static testutil::tempdir* dir;
+};
+testutil::tempdir* SavedMillimeterPaper::dir = nullptr;
+
+TEST_F(SavedMillimeterPaper, PassesQpdfCheck)
+{
+    EXPECT_EQ(testutil::qpdfproblems(dir->file("millimeter.pdf")), "");
+}
+
+// At 254 dpi one millimetre is ten pixels; heavy lines are two pixels wide
+// and the hairlines one.
+std::vector<double> heavycentres(const std::vector<testutil::darkrun>& runs)
+{
+    std::vector<double> centres;
+    for (const auto& r : runs) {
+        if (r.width >= 2) {
+            centres.push_back(r.centre);
+        }
+    }
+    return centres;
+}
+
+TEST_F(SavedMillimeterPaper, RenderedGridGeometry)
+{
+    const testutil::grayimage page = testutil::render(dir->file("millimeter.pdf"), 254);
+    ASSERT_NEAR(page.width, 1900, 1);
+    ASSERT_NEAR(page.height, 2900, 1);
+
+    // A row between two millimetre lines, and a column likewise.
+    const auto vertical = heavycentres(testutil::darkrunsinrow(page, 1445));
+    const auto horizontal = heavycentres(testutil::darkrunsincolumn(page, 955));
+    ASSERT_EQ(vertical.size(), 18u);
+    ASSERT_EQ(horizontal.size(), 28u);
+    for (std::size_t i = 1; i < vertical.size(); ++i) {
+        EXPECT_NEAR(vertical[i] - vertical[i - 1], 100, 1) << "vertical line " << i;
+    }
+    for (std::size_t i = 1; i < horizontal.size(); ++i) {
+        EXPECT_NEAR(horizontal[i] - horizontal[i - 1], 100, 1) << "horizontal line " << i;
+    }
+    EXPECT_NEAR(vertical.back() - vertical.front(), 1700, 1);
+    EXPECT_NEAR(horizontal.back() - horizontal.front(), 2700, 1);
+    // A margin of one centimetre on every side.
+    EXPECT_NEAR(vertical.front(), 100, 1);
+    EXPECT_NEAR(horizontal.front(), 100, 1);
+
+    // Between two centimetre lines lie nine hairlines, a millimetre apart.
+    const auto runs = testutil::darkrunsinrow(page, 1445);
+    int hairlines = 0;
+    for (const auto& r : runs) {
+        if (r.width == 1 && r.centre > vertical[0] + 1 && r.centre < vertical[1] - 1) {
+            EXPECT_NEAR(std::fmod(r.centre - vertical[0], 10.0), 0, 1);
+            ++hairlines;
+        }
+    }
+    EXPECT_EQ(hairlines, 9);
+}
+
+TEST(MillimeterPaper, HandlerSavesUnderItsFixedName)
+{
+    testutil::tempdir dir;
+    testutil::fixeddate date;
+    struct quiet : UserDialogs {
+        std::vector<std::string> said;
+        void information(const std::string& t) override { said.push_back(t); }
+        Answer question(const std::string&) override { return Answer::no; }
+        void error(const std::string& t) override { said.push_back(t); }
+        void opendocument(const std::string&) override {}
+    } dialogs;
+    const std::string cwd = std::filesystem::current_path();
+    std::filesystem::current_path(dir.path());
+    millimeterpaper(0xFF0000, &dialogs);
+    std::filesystem::current_path(cwd);
+    EXPECT_EQ(dialogs.said, lines{"Succesfully saved millimeter.pdf."});
+    const lines c = contentlines(testutil::readfile(dir.file("millimeter.pdf")));
+    EXPECT_EQ(c[2], "0 0 1 RG");
+}
+
+}  // namespace
