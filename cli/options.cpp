@@ -154,8 +154,10 @@ clioptions parsearguments(const std::vector<std::string>& args)
         return options;
     }
 
+    bool several = names.size() > 1;
     for (const std::string& n : names) {
         if (n == "all") {
+            several = true;
             for (const paperkind& p : allpapers()) {
                 options.papers.push_back(&p);
             }
@@ -172,9 +174,8 @@ clioptions parsearguments(const std::vector<std::string>& args)
     if (options.papers.empty()) {
         usage("no paper given");
     }
-    if (options.output && options.papers.size() > 1) {
-        usage("--output " + quoted(*options.output) + " needs a single paper, not " +
-              std::to_string(options.papers.size()));
+    if (options.output && several) {
+        usage("--output " + quoted(*options.output) + " needs a single paper");
     }
     return options;
 }

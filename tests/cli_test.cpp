@@ -1,0 +1,187 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "cli/options.h"
+#include "cli/run.h"
+#include "testutil.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using lines = std::vector<std::string>;
+using testutil::shellquote;
+
+struct outcome {
+    int status;
+    std::string out;
+    std::string err;
+    lines opened;
+};
+
+outcome runin(const testutil::tempdir& dir, lines args)
+{
+    testutil::fixeddate date;
+    const fs::path cwd = fs::current_path();
+    fs::current_path(dir.path());
+    outcome o;
+    std::ostringstream out;
+    std::ostringstream err;
+    o.status = runcli(args, out, err, [&](const std::string& p) {
+        o.opened.push_back(p);
+        return true;
+    });
+    fs::current_path(cwd);
+    o.out = out.str();
+    o.err = err.str();
+    return o;
+}
+
+TEST(Cli, ColourArguments)
+{
+    const struct {
+        const char* text;
+        TColor value;
+    } good[] = {{"#FF0000", 0x0000FF}, {"ff0000", 0x0000FF}, {"#0000ff", 0xFF0000},
+                {"#123456", 0x563412}, {"Red", 0x0000FF},    {"NAVY", 0x800000},
+                {"aqua", 0xFFFF00},    {"silver", 0xC0C0C0}, {"black", 0}};
+    for (const auto& c : good) {
+        EXPECT_EQ(parsecolor(c.text), c.value) << c.text;
+    }
+    for (const char* bad : {"#12345", "#GGGGGG", "reds", "", "#", "1234567", "#FF00001", " red",
+                            "0x00FF00", "+12345"}) {
+        EXPECT_FALSE(parsecolor(bad).has_value()) << bad;
+    }
+}
+
+TEST(Cli, UsageErrorsWriteNothing)
+{
+    const struct {
+        lines args;
+        const char* names;  // what the one-line message must mention
+    } cases[] = {
+        {{"graph"}, "\"graph\""},
+        {{"millimeter", "--color", "#12345"}, "\"#12345\""},
+        {{"-c", "#GGGGGG", "millimeter"}, "\"#GGGGGG\""},
+        {{"--color=reds", "millimeter"}, "\"reds\""},
+        {{"--color", "", "millimeter"}, "\"\""},
+        {{"--frobnicate", "millimeter"}, "\"--frobnicate\""},
+        {{"-x", "millimeter"}, "\"-x\""},
+        {{"millimeter", "--color"}, "--color"},
+        {{"millimeter", "-o"}, "-o"},
+        {{"millimeter", "--dir"}, "--dir"},
+        {{"--output", "a.pdf", "millimeter", "millimeter"}, "\"a.pdf\""},
+        {{"--output", "a.pdf", "all"}, "\"a.pdf\""},
+        {{"--output", "", "millimeter"}, "--output"},
+        {{"--open=yes", "millimeter"}, "\"yes\""},
+        {{}, "no paper"},
+    };
+    for (const auto& c : cases) {
+        testutil::tempdir dir;
+        const outcome o = runin(dir, c.args);
+        SCOPED_TRACE(o.err);
+        EXPECT_EQ(o.status, 2);
+        EXPECT_EQ(o.out, "");
+        EXPECT_NE(o.err.find(c.names), std::string::npos);
+        EXPECT_NE(o.err.find("--help"), std::string::npos);
+        EXPECT_EQ(std::count(o.err.begin(), o.err.end(), '\n'), 1);
+        EXPECT_TRUE(dir.entries().empty());
+    }
+}
+
+TEST(Cli, MakesMillimeterPaperInTheGivenColour)
+{
+    testutil::tempdir dir;
+    const outcome o = runin(dir, {"--color", "#FF0000", "millimeter"});
+    EXPECT_EQ(o.status, 0);
+    EXPECT_EQ(o.out, "Succesfully saved millimeter.pdf.\n");
+    EXPECT_EQ(o.err, "");
+    EXPECT_TRUE(o.opened.empty());
+    const lines c = testutil::contentlines(testutil::readfile(dir.file("millimeter.pdf")));
+    ASSERT_GT(c.size(), 3u);
+    EXPECT_EQ(c[2], "1 0 0 RG");
+    EXPECT_EQ(testutil::qpdfproblems(dir.file("millimeter.pdf")), "");
+}
+
+TEST(Cli, OutputDirAndOpen)
+{
+    testutil::tempdir dir;
+    fs::create_directory(dir.file("out"));
+    const outcome o = runin(dir, {"-d", "out", "-o", "grid.pdf", "--open", "millimeter"});
+    EXPECT_EQ(o.status, 0);
+    EXPECT_EQ(o.out, "Succesfully saved out/grid.pdf.\n");
+    EXPECT_EQ(o.opened, lines{"out/grid.pdf"});
+    EXPECT_TRUE(fs::exists(dir.file("out/grid.pdf")));
+
+    // An absolute --output ignores --dir.
+    const outcome abs = runin(dir, {"--dir=out", "--output=" + dir.file("abs.pdf"), "millimeter"});
+    EXPECT_EQ(abs.status, 0);
+    EXPECT_TRUE(fs::exists(dir.file("abs.pdf")));
+}
+
+TEST(Cli, FailedSaveExitsOneAndStillMakesTheOthers)
+{
+    testutil::tempdir dir;
+    fs::create_directory(dir.file("ok"));
+    const outcome o = runin(dir, {"millimeter", "--dir", "missing"});
+    EXPECT_EQ(o.status, 1);
+    EXPECT_EQ(o.err,
+              "Failed to save missing/millimeter.pdf; missing/millimeter.pdf might be in use by "
+              "another application.\n");
+    EXPECT_EQ(o.out, "");
+
+    // With every paper: the first one's file is blocked, the rest are still made.
+    const std::string first(allpapers().front().filename);
+    fs::create_directory(dir.file("ok/" + first));
+    const outcome all = runin(dir, {"all", "-d", "ok"});
+    EXPECT_EQ(all.status, 1);
+    EXPECT_TRUE(fs::is_directory(dir.file("ok/" + first)));
+    for (const paperkind& p : allpapers().subspan(1)) {
+        EXPECT_EQ(testutil::qpdfproblems(dir.file("ok/" + std::string(p.filename))), "");
+    }
+}
+
+TEST(Cli, HelpAndVersion)
+{
+    testutil::tempdir dir;
+    const outcome help = runin(dir, {"--help"});
+    EXPECT_EQ(help.status, 0);
+    EXPECT_NE(help.out.find("Usage: tarvelin-cli [OPTIONS] PAPER..."), std::string::npos);
+    EXPECT_NE(help.out.find("--color"), std::string::npos);
+    const outcome version = runin(dir, {"--version"});
+    EXPECT_EQ(version.status, 0);
+    EXPECT_EQ(version.out.rfind("tarvelin-cli ", 0), 0u);
+    EXPECT_TRUE(dir.entries().empty());
+}
+
+// The real binary, as a user runs it.
+TEST(CliProgram, ExitStatusesAndOutput)
+{
+    testutil::tempdir dir;
+    const std::string cli = shellquote(TARVELIN_CLI);
+    const auto in = [&](const std::string& args) {
+        return testutil::run("cd " + shellquote(dir.path()) + " && SOURCE_DATE_EPOCH=0 " + cli +
+                             " " + args);
+    };
+    auto r = in("millimeter");
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.output, "Succesfully saved millimeter.pdf.\n");
+    r = in("wallpaper");
+    EXPECT_EQ(r.status, 2);
+    EXPECT_NE(r.output.find("\"wallpaper\""), std::string::npos);
+    r = in("millimeter -d nowhere");
+    EXPECT_EQ(r.status, 1);
+    r = in("-h");
+    EXPECT_EQ(r.status, 0);
+    // A bad SOURCE_DATE_EPOCH is a failed save with a clear reason, not a silent date.
+    r = testutil::run("cd " + shellquote(dir.path()) + " && SOURCE_DATE_EPOCH=soon " + cli +
+                      " -o bad.pdf millimeter");
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.output.find("SOURCE_DATE_EPOCH"), std::string::npos);
+    EXPECT_FALSE(fs::exists(dir.file("bad.pdf")));
+}
+
+}  // namespace
