@@ -55,6 +55,21 @@ extended checked(extended v)
     return v;
 }
 
+// PDF numbers have no exponent, so a value whose fixed text takes the
+// scientific form (a million or more) cannot go into a document.
+std::string pdfnumber(std::string text)
+{
+    if (text.find('E') != std::string::npos) {
+        throw EOverflow();
+    }
+    return text;
+}
+
+std::string pdffixed(extended v)
+{
+    return pdfnumber(fixedtext(v));
+}
+
 // (value - midpoint of low..high) * pagesize / (high - low), in this order.
 extended topage(extended value, extended low, extended high, extended pagesize)
 {
@@ -131,12 +146,12 @@ void tpdf::addline(std::string line)
 
 std::string tpdf::xtext(extended x) const
 {
-    return coordtext(topage(x, xleft, xright, pagewidth));
+    return pdfnumber(coordtext(topage(x, xleft, xright, pagewidth)));
 }
 
 std::string tpdf::ytext(extended y) const
 {
-    return coordtext(topage(y, ybottom, ytop, pageheight));
+    return pdfnumber(coordtext(topage(y, ybottom, ytop, pageheight)));
 }
 
 std::string tpdf::strokechange(TColor color) const
@@ -174,9 +189,9 @@ void tpdf::begindoc(extended width, extended height, extended xleft, extended xr
     const extended newheight = checked((height * 10) / 12.7L);
     const std::string date = creationdate();
     const std::string mediabox =
-        "/MediaBox [0 0 " + fixedtext(newwidth) + " " + fixedtext(newheight) + "]";
+        "/MediaBox [0 0 " + pdffixed(newwidth) + " " + pdffixed(newheight) + "]";
     const std::string centre =
-        "1 0 0 1 " + fixedtext(newwidth / 2) + " " + fixedtext(newheight / 2) + " cm";
+        "1 0 0 1 " + pdffixed(newwidth / 2) + " " + pdffixed(newheight / 2) + " cm";
 
     this->xleft = xleft;
     this->xright = xright;
@@ -364,7 +379,7 @@ void tpdf::linewidth(extended width)
     if (!std::isfinite(width)) {
         throw EInvalidOp();
     }
-    addline(fixedtext(checked(width * 72) / 254) + " w");
+    addline(pdffixed(checked(width * 72) / 254) + " w");
 }
 
 void tpdf::textout(const std::string& text, const std::string& font, extended x, extended y,
@@ -376,7 +391,7 @@ void tpdf::textout(const std::string& text, const std::string& font, extended x,
 void tpdf::textout2(const std::string& text, const std::string& font, extended x, extended y,
                     extended rise, std::int32_t size, TColor color, extended angle)
 {
-    const std::string riseline = fixedtext(rise) + " Ts";
+    const std::string riseline = pdffixed(rise) + " Ts";
     writetext(text, font, x, y, &riseline, size, color, angle);
 }
 
@@ -396,7 +411,7 @@ void tpdf::writetext(const std::string& text, const std::string& font, extended 
     } else {
         const extended c = std::cos(angle);
         const extended s = std::sin(angle);
-        position = fixedtext(c) + " " + fixedtext(s) + " " + fixedtext(-s) + " " + fixedtext(c) +
+        position = pdffixed(c) + " " + pdffixed(s) + " " + pdffixed(-s) + " " + pdffixed(c) +
                    " " + position + " Tm";
     }
     std::string shown = "(" + pdfliteral(text) + ") Tj";

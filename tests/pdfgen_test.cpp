@@ -391,6 +391,39 @@ TEST_F(Writer, ZeroSizedWindowFailsOnThatAxis)
     EXPECT_EQ(r.appended(), lines{"0.2835 w"});
 }
 
+// From a million on the fixed text takes the form 1E6, which is no PDF
+// number: viewers read "1E6 0 m" as an unknown operator and a broken move.
+TEST_F(Writer, NumbersAMillionOrMoreAreRefusedBeforeAppending)
+{
+    unitwindow(pdf);
+    recorder r(pdf);
+    EXPECT_THROW(pdf.moveto(999999.5L, 0), EOverflow);  // rounds up to a million
+    EXPECT_THROW(pdf.lineto(0, -1234567), EOverflow);
+    EXPECT_THROW(pdf.drawline(0x0000FF, true, 0, 0, 1, 2e6L), EOverflow);
+    EXPECT_THROW(pdf.startpath(0x0000FF, 0x0000FF, 1e6L, 0), EOverflow);
+    EXPECT_THROW(pdf.linewidth(1e6L * 254 / 72), EOverflow);
+    EXPECT_THROW(pdf.textout("x", "F5", 0, 3e7L, 8, 0x0000FF, 0), EOverflow);
+    EXPECT_THROW(pdf.textout2("x", "F5", 0, 0, 1e6L, 8, 0x0000FF, 0), EOverflow);
+    EXPECT_TRUE(r.appended().empty());
+    pdf.drawline(0x0000FF, false, 0, 0, 1, 1);  // the cache was not touched
+    EXPECT_EQ(r.appended().front(), "1 0 0 RG");
+
+    // The largest numbers that are still written come out as plain decimals.
+    pdf.moveto(999999.4L, -999999.4L);
+    pdf.linewidth(999999.4L * 254 / 72);
+    EXPECT_EQ(r.appended(), (lines{"999999.0000 -999999.0000 m", "999999.0000 w"}));
+
+    const std::string before = pdf.text();
+    EXPECT_THROW(pdf.begindoc(1.27e6L, 100, 0, 1, 0, 1), EOverflow);  // a million points wide
+    EXPECT_EQ(pdf.text(), before);
+
+    pdf.endpath(false, false);
+    pdf.enddoc();
+    testutil::tempdir dir;
+    testutil::writefile(dir.file("edge.pdf"), pdf.text());
+    EXPECT_EQ(testutil::qpdfproblems(dir.file("edge.pdf")), "");
+}
+
 TEST_F(Writer, SameBytesUnderACommaLocale)
 {
     const auto draw = [](tpdf& p) {

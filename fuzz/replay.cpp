@@ -1,0 +1,45 @@
+// Runs the writer's fuzz program on saved inputs (files, or every file in a
+// folder), so the ordinary build keeps each corpus case as a regression test.
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "fuzz/writerprogram.h"
+
+namespace fs = std::filesystem;
+
+int main(int argc, char** argv)
+{
+    ::setenv("SOURCE_DATE_EPOCH", "0", 1);
+    std::vector<fs::path> inputs;
+    for (int i = 1; i < argc; ++i) {
+        if (fs::is_directory(argv[i])) {
+            for (const auto& e : fs::directory_iterator(argv[i])) {
+                if (e.is_regular_file()) {
+                    inputs.push_back(e.path());
+                }
+            }
+        } else {
+            inputs.emplace_back(argv[i]);
+        }
+    }
+    if (inputs.empty()) {
+        std::fprintf(stderr, "usage: %s FILE-OR-FOLDER...\n", argv[0]);
+        return 2;
+    }
+    for (const fs::path& p : inputs) {
+        std::ifstream in(p, std::ios::binary);
+        if (!in) {
+            std::fprintf(stderr, "cannot read %s\n", p.c_str());
+            return 2;
+        }
+        const std::string bytes{std::istreambuf_iterator<char>(in), {}};
+        runwriterprogram(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());
+    }
+    std::printf("%zu inputs replayed\n", inputs.size());
+    return 0;
+}

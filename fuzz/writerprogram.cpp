@@ -1,0 +1,441 @@
+#include "fuzz/writerprogram.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <exception>
+#include <functional>
+#include <limits>
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "fuzz/pdfcheck.h"
+#include "pdf/pdfgen.h"
+
+namespace {
+
+using lines = std::vector<std::string>;
+
+[[noreturn]] void fault(const std::string& what)
+{
+    std::fprintf(stderr, "writer fault: %s\n", what.c_str());
+    std::fflush(stderr);
+    std::abort();
+}
+
+// Bytes in, values out; past the end every read gives zeros.
+class decoder {
+public:
+    decoder(const std::uint8_t* data, std::size_t size) : data(data), size(size) {}
+
+    [[nodiscard]] bool done() const { return pos >= size; }
+
+    std::uint8_t byte() { return pos < size ? data[pos++] : 0; }
+
+    template <typename T>
+    T raw(std::size_t bytes = sizeof(T))
+    {
+        T v{};
+        unsigned char buf[sizeof(T)] = {};
+        for (std::size_t i = 0; i < bytes && i < sizeof(T); ++i) {
+            buf[i] = byte();
+        }
+        std::memcpy(&v, buf, sizeof(T));
+        return v;
+    }
+
+    bool flag() { return (byte() & 1) != 0; }
+
+    extended number()
+    {
+        using ld = std::numeric_limits<extended>;
+        using d = std::numeric_limits<double>;
+        static constexpr std::array<extended, 24> edges = {
+            999999.4999L, 999999.5L, 1e6L,     -999999.5L, 1e-5L,    0.99999e-5L,
+            -1e-5L,       5e-5L,     4.9999e-5L, 0.00005L, 1e5L,     99999.99995L,
+            12.7L,        -12.7L,    1044,     684,       19,       29,
+            0.5L,         1e18L,     1e-18L,   3.14159265358979323846L, 2147483648.0L,
+            9.2233720368547758e18L,
+        };
+        const std::uint8_t kind = byte();
+        switch (kind % 16) {
+            case 0:
+                return ld::quiet_NaN();
+            case 1:
+                return ld::infinity();
+            case 2:
+                return -ld::infinity();
+            case 3:
+                return 0.0L;
+            case 4:
+                return -0.0L;
+            case 5:
+                return (kind & 0x10) != 0 ? ld::max() : -ld::max();
+            case 6:
+                return (kind & 0x10) != 0 ? ld::denorm_min() : ld::min();
+            case 7:
+                return static_cast<extended>(static_cast<std::int8_t>(byte()));
+            case 8:
+                return static_cast<extended>(raw<std::int16_t>()) / 100;
+            case 9:
+                return static_cast<extended>(raw<double>());
+            case 10:
+                // Any 80-bit pattern, pseudo-NaNs and unnormals included.
+                return raw<extended>(10);
+            case 11: {
+                const int exponent = static_cast<int>(byte()) - 128;
+                const extended sign = (kind & 0x10) != 0 ? -1 : 1;
+                return sign * std::pow(10.0L, static_cast<extended>(exponent));
+            }
+            case 12:
+                return edges[byte() % edges.size()] * ((kind & 0x10) != 0 ? -1 : 1);
+            case 13:
+                return static_cast<extended>(raw<float>());
+            case 14: {
+                static constexpr std::array<double, 6> doubles = {
+                    d::max(), d::min(), d::denorm_min(), d::signaling_NaN(), d::epsilon(), 1e300};
+                return doubles[byte() % doubles.size()] * ((kind & 0x10) != 0 ? -1 : 1);
+            }
+            default:
+                return static_cast<extended>(byte());
+        }
+    }
+
+    // Any bytes, with the pieces that matter to a PDF more likely; 0xFF
+    // takes the next byte as it is.
+    std::string text()
+    {
+        using namespace std::string_view_literals;
+        static constexpr std::array<std::string_view, 15> pieces = {
+            "("sv,      ")"sv,   "\\"sv,          "obj"sv,     "endstream"sv,
+            "endobj"sv, "stream"sv, "\r\n"sv,      "%%EOF"sv,   "\xE2\x82\xAC"sv,
+            "\xC3"sv,   "\xF0\x9F\x98\x80"sv, "1 0 obj"sv, ")) Tj ET"sv, "\0"sv,
+        };
+        const std::size_t length = byte() % 48;
+        std::string out;
+        for (std::size_t i = 0; i < length && !done(); ++i) {
+            const std::uint8_t b = byte();
+            if (b == 0xFF) {
+                out += static_cast<char>(byte());
+            } else if (b >= 0xF0) {
+                out += pieces[b - 0xF0];
+            } else {
+                out += static_cast<char>(b);
+            }
+        }
+        return out;
+    }
+
+    std::string font()
+    {
+        static constexpr std::array<const char*, 12> wrong = {
+            "", "F0", "F15", "f1", "F01", "F1 ", "/F1", "F5\n", "Helvetica", "F1 12 Tf", "F", "F-1",
+        };
+        const std::uint8_t b = byte();
+        if (b < 200) {
+            return "F" + std::to_string(1 + b % 14);
+        }
+        if (b < 240) {
+            return wrong[b % wrong.size()];
+        }
+        return text();
+    }
+
+    TColor color()
+    {
+        static constexpr std::array<TColor, 8> common = {
+            clBlack, clWhite, 0x808080, 0x0000FF, clBtnFace, clWindowText, systemcolorbit | 0xFF,
+            0xFF000000,
+        };
+        switch (byte() % 4) {
+            case 0:
+                return raw<TColor>();
+            case 1:
+                return systemcolorbit | byte();
+            case 2:
+                return common[byte() % common.size()];
+            default:
+                return static_cast<TColor>(byte()) * 0x010101u;
+        }
+    }
+
+    std::int32_t fontsize()
+    {
+        return (byte() & 1) != 0 ? raw<std::int32_t>() : static_cast<std::int32_t>(byte() % 40);
+    }
+
+private:
+    const std::uint8_t* data;
+    std::size_t size;
+    std::size_t pos = 0;
+};
+
+bool isascii(const std::string& s)
+{
+    return std::all_of(s.begin(), s.end(), [](char c) { return (c & 0x80) == 0; });
+}
+
+// What the document should show: the strings of the successful text calls,
+// where the input makes the shown bytes known (plain ASCII comes out as it went in).
+struct expectation {
+    std::vector<std::optional<std::string>> texts;
+};
+
+enum class kind { math, font, none };
+
+// One call: it must append at least one line and leave the earlier ones alone,
+// or throw a documented error and leave the buffer exactly as it was.
+bool call(tpdf& pdf, const char* name, bool replaces, const std::function<void()>& body,
+          bool mayrefusefont = false)
+{
+    const lines before = pdf.linelist();
+    kind thrown = kind::none;
+    try {
+        body();
+    } catch (const EMathError&) {
+        thrown = kind::math;
+    } catch (const EInvalidFont&) {
+        if (!mayrefusefont) {
+            fault(std::string(name) + " threw EInvalidFont");
+        }
+        thrown = kind::font;
+    } catch (const std::exception& e) {
+        fault(std::string(name) + " threw an undocumented exception: " + e.what());
+    } catch (...) {
+        fault(std::string(name) + " threw something that is not an exception");
+    }
+    const lines& after = pdf.linelist();
+    if (thrown != kind::none) {
+        if (after != before) {
+            fault(std::string(name) + " threw after changing the buffer");
+        }
+        return false;
+    }
+    const std::size_t kept = replaces ? 0 : before.size();
+    if (after.size() <= kept) {
+        fault(std::string(name) + " succeeded and appended nothing");
+    }
+    if (!replaces && !std::equal(before.begin(), before.end(), after.begin())) {
+        fault(std::string(name) + " changed lines it did not append");
+    }
+    for (std::size_t i = kept; i < after.size(); ++i) {
+        if (after[i].find_first_of("\r\n") != std::string::npos) {
+            fault(std::string(name) + " appended a line with a line break inside: " + after[i]);
+        }
+    }
+    return true;
+}
+
+void checkdocument(const tpdf& pdf, const expectation& expected)
+{
+    if (const std::string problem = pdfproblems(pdf.text(), expected.texts); !problem.empty()) {
+        fault(problem);
+    }
+}
+
+constexpr std::size_t maxcalls = 200;
+constexpr int maxdocuments = 4;
+
+void runops(tpdf& pdf, decoder& in, expectation& expected)
+{
+    for (std::size_t n = 0; n < maxcalls && !in.done(); ++n) {
+        const std::uint8_t op = in.byte();
+        if (op == 0xFF) {
+            return;  // this document ends here
+        }
+        switch (op % 20) {
+            case 0: {
+                const extended x = in.number(), y = in.number();
+                call(pdf, "moveto", false, [&] { pdf.moveto(x, y); });
+                break;
+            }
+            case 1: {
+                const extended x = in.number(), y = in.number();
+                call(pdf, "lineto", false, [&] { pdf.lineto(x, y); });
+                break;
+            }
+            case 2: {
+                const extended x1 = in.number(), y1 = in.number(), x2 = in.number(),
+                               y2 = in.number();
+                call(pdf, "addlinetopath", false, [&] { pdf.addlinetopath(x1, y1, x2, y2); });
+                break;
+            }
+            case 3: {
+                const TColor s = in.color(), f = in.color();
+                const extended x = in.number(), y = in.number();
+                call(pdf, "startpath", false, [&] { pdf.startpath(s, f, x, y); });
+                break;
+            }
+            case 4: {
+                const bool closed = in.flag(), filled = in.flag();
+                call(pdf, "endpath", false, [&] { pdf.endpath(closed, filled); });
+                break;
+            }
+            case 5: {
+                const TColor c = in.color();
+                const bool dashed = in.flag();
+                const extended x1 = in.number(), y1 = in.number(), x2 = in.number(),
+                               y2 = in.number();
+                call(pdf, "drawline", false, [&] { pdf.drawline(c, dashed, x1, y1, x2, y2); });
+                break;
+            }
+            case 6: {
+                const extended w = in.number();
+                call(pdf, "linewidth", false, [&] { pdf.linewidth(w); });
+                break;
+            }
+            case 7:
+            case 8: {
+                const bool second = op % 20 == 8;
+                const std::string text = in.text(), font = in.font();
+                const extended x = in.number(), y = in.number();
+                const extended rise = second ? in.number() : 0;
+                const std::int32_t size = in.fontsize();
+                const TColor c = in.color();
+                const extended angle = (in.byte() & 1) != 0 ? in.number() : 0;
+                const bool ok = call(
+                    pdf, second ? "textout2" : "textout", false,
+                    [&] {
+                        if (second) {
+                            pdf.textout2(text, font, x, y, rise, size, c, angle);
+                        } else {
+                            pdf.textout(text, font, x, y, size, c, angle);
+                        }
+                    },
+                    true);
+                if (ok) {
+                    expected.texts.push_back(isascii(text) ? std::optional(text) : std::nullopt);
+                }
+                break;
+            }
+            case 9: {
+                // A new document in the middle discards the old one.
+                const extended w = in.number(), h = in.number(), l = in.number(),
+                               r = in.number(), b = in.number(), t = in.number();
+                if (call(pdf, "begindoc", true, [&] { pdf.begindoc(w, h, l, r, b, t); })) {
+                    expected = {};
+                }
+                break;
+            }
+#ifdef TARVELIN_HAVE_SHAPES
+            case 10: {
+                const extended x1 = in.number(), y1 = in.number(), x2 = in.number(),
+                               y2 = in.number(), x3 = in.number(), y3 = in.number();
+                call(pdf, "addcurvetopath", false,
+                     [&] { pdf.addcurvetopath(x1, y1, x2, y2, x3, y3); });
+                break;
+            }
+            case 11: {
+                const TColor s = in.color();
+                const bool filled = in.flag();
+                const extended x1 = in.number(), y1 = in.number(), x2 = in.number(),
+                               y2 = in.number();
+                const TColor f = in.color();
+                call(pdf, "rectangle", false,
+                     [&] { pdf.rectangle(s, filled, x1, y1, x2, y2, f); });
+                break;
+            }
+            case 12: {
+                const TColor c = in.color();
+                const extended x = in.number(), y = in.number(), dx = in.number(),
+                               dy = in.number();
+                call(pdf, "drawvector", false, [&] { pdf.drawvector(c, x, y, dx, dy); });
+                break;
+            }
+            case 13: {
+                const TColor s = in.color();
+                const bool filled = in.flag();
+                const extended cx = in.number(), cy = in.number(), r = in.number();
+                const TColor f = in.color();
+                call(pdf, "circlebyradius", false,
+                     [&] { pdf.circlebyradius(s, filled, cx, cy, r, f); });
+                break;
+            }
+            case 14: {
+                const TColor s = in.color();
+                const bool filled = in.flag();
+                const extended cx = in.number(), cy = in.number(), px = in.number(),
+                               py = in.number();
+                const TColor f = in.color();
+                call(pdf, "circle", false, [&] { pdf.circle(s, filled, cx, cy, px, py, f); });
+                break;
+            }
+            case 15:
+            case 16: {
+                const bool rotated = op % 20 == 16;
+                const TColor s = in.color();
+                const bool filled = in.flag();
+                const extended x1 = in.number(), y1 = in.number(), x2 = in.number(),
+                               y2 = in.number();
+                const TColor f = in.color();
+                const extended angle = rotated ? in.number() : 0;
+                call(pdf, rotated ? "rotatedellips" : "ellips", false, [&] {
+                    if (rotated) {
+                        pdf.rotatedellips(s, filled, x1, y1, x2, y2, f, angle);
+                    } else {
+                        pdf.ellips(s, filled, x1, y1, x2, y2, f);
+                    }
+                });
+                break;
+            }
+            case 17:
+            case 18:
+            case 19: {
+                const int which = op % 20 - 17;
+                const TColor s = in.color();
+                const bool filled = in.flag();
+                const extended cx = in.number(), cy = in.number(), rx = in.number(),
+                               ry = in.number(), a0 = in.number(), a1 = in.number();
+                const TColor f = in.color();
+                static constexpr std::array<const char*, 3> names = {"arc", "chord", "pie"};
+                call(pdf, names[which], false, [&] {
+                    if (which == 0) {
+                        pdf.arc(s, cx, cy, rx, ry, a0, a1);
+                    } else if (which == 1) {
+                        pdf.chord(s, filled, cx, cy, rx, ry, a0, a1, f);
+                    } else {
+                        pdf.pie(s, filled, cx, cy, rx, ry, a0, a1, f);
+                    }
+                });
+                break;
+            }
+#endif
+            default:
+                break;
+        }
+    }
+}
+
+}  // namespace
+
+void runwriterprogram(const std::uint8_t* data, std::size_t size)
+{
+    decoder in(data, size);
+    tpdf pdf;
+    for (int document = 0; document < maxdocuments && (document == 0 || !in.done());
+         ++document) {
+        if (document > 0 && in.flag()) {
+            pdf.clear();
+            if (!pdf.linelist().empty()) {
+                fault("clear left lines in the buffer");
+            }
+        }
+        const extended w = in.number(), h = in.number(), l = in.number(), r = in.number(),
+                       b = in.number(), t = in.number();
+        if (!call(pdf, "begindoc", true, [&] { pdf.begindoc(w, h, l, r, b, t); })) {
+            // The writer refused the window; go on with one it takes, so the
+            // program still has a document to draw into.
+            call(pdf, "begindoc", true, [&] { pdf.begindoc(684, 1044, 0, 19, 0, 29); });
+        }
+        expectation expected;
+        runops(pdf, in, expected);
+        call(pdf, "enddoc", false, [&] { pdf.enddoc(); });
+        checkdocument(pdf, expected);
+    }
+}
