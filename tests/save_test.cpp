@@ -1,16 +1,26 @@
+#include <sys/mount.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <csignal>
+#include <cstring>
 #include <filesystem>
 #include <functional>
+#include <iostream>
+#include <map>
+#include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "papers/papers.h"
 #include "pdf/savefile.h"
+#include "process.h"
 #include "testutil.h"
 
 namespace {
@@ -106,12 +116,20 @@ TEST(Save, ThroughASymbolicLinkReplacesItsTarget)
 }
 
 // Runs body in a child process that, when this one is root, has given up
-// root, so that permission bits apply; returns the child's exit status.
-int asplainuser(const std::function<int()>& body)
+// root, so that permission bits apply, and that may have a file size limit
+// (writes past it fail as on a full disk); returns the child's exit status.
+int inchild(const std::function<int()>& body, bool plainuser, std::optional<long> sizelimit)
 {
     const pid_t pid = ::fork();
     if (pid == 0) {
-        if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0)) {
+        if (sizelimit) {
+            const rlimit limit{static_cast<rlim_t>(*sizelimit), static_cast<rlim_t>(*sizelimit)};
+            ::signal(SIGXFSZ, SIG_IGN);
+            if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) {
+                ::_exit(98);
+            }
+        }
+        if (plainuser && ::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0)) {
             ::_exit(99);
         }
         ::_exit(body());
@@ -121,58 +139,156 @@ int asplainuser(const std::function<int()>& body)
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
-TEST(Save, FailuresKeepTheOldFileAndLeaveNoTemporary)
+// Everything under a folder: each path with its bytes, or a mark for a folder.
+std::map<std::string, std::string> snapshot(const std::string& root)
 {
-    const std::string old = "the user's good file";
-    const struct {
-        const char* what;
-        std::function<std::string(const testutil::tempdir&)> arrange;  // gives the target
-        bool plainuser;
-    } cases[] = {
+    std::map<std::string, std::string> all;
+    for (const auto& e : fs::recursive_directory_iterator(root)) {
+        const std::string name = fs::relative(e.path(), root).string();
+        all[name] = e.is_directory() ? "<folder>" : testutil::readfile(e.path().string());
+    }
+    return all;
+}
+
+const std::string goodfile = "%PDF-1.1 the user's good file, which a failed save must keep";
+const std::string hostilename = "with blank;$(touch pwned) 'q\"uote `x` gr\xC3\xA4" "ph.pdf";
+
+// A small file system of its own, mounted for one case; needs root.
+class smalltmpfs {
+public:
+    explicit smalltmpfs(const std::string& where) : where(where)
+    {
+        fs::create_directory(where);
+        mounted = ::mount("tarvelin-test", where.c_str(), "tmpfs", 0, "size=32k") == 0;
+        why = mounted ? "" : std::string("mount failed: ") + std::strerror(errno);
+    }
+    ~smalltmpfs()
+    {
+        if (mounted) {
+            ::umount2(where.c_str(), MNT_DETACH);
+        }
+    }
+    smalltmpfs(const smalltmpfs&) = delete;
+    smalltmpfs& operator=(const smalltmpfs&) = delete;
+    bool mounted = false;
+    std::string why;
+
+private:
+    std::string where;
+};
+
+struct savefault {
+    const char* what;
+    // Sets the scene in the folder; gives the target, or "" with skip set.
+    std::function<std::string(const testutil::tempdir&, std::unique_ptr<smalltmpfs>&)> arrange;
+    bool plainuser = false;
+    std::optional<long> sizelimit;
+};
+
+const std::vector<savefault>& savefaults()
+{
+    using testutil::tempdir;
+    using mount = std::unique_ptr<smalltmpfs>;
+    static const std::vector<savefault> cases = {
         {"missing folder",
-         [](const testutil::tempdir& d) { return d.file("no such folder/millimeter.pdf"); }, false},
+         [](const tempdir& d, mount&) { return d.file("no such folder/millimeter.pdf"); },
+         false, std::nullopt},
         {"folder in the file's place",
-         [](const testutil::tempdir& d) {
+         [](const tempdir& d, mount&) {
              fs::create_directory(d.file("millimeter.pdf"));
+             testutil::writefile(d.file("millimeter.pdf/inside.pdf"), goodfile);
              return d.file("millimeter.pdf");
          },
-         false},
+         false, std::nullopt},
         {"read-only folder",
-         [&](const testutil::tempdir& d) {
+         [](const tempdir& d, mount&) {
              fs::create_directory(d.file("ro"));
-             testutil::writefile(d.file("ro/millimeter.pdf"), old);
+             testutil::writefile(d.file("ro/millimeter.pdf"), goodfile);
              ::chmod(d.file("ro").c_str(), 0555);
              ::chmod(d.path().c_str(), 0755);
              return d.file("ro/millimeter.pdf");
          },
-         true},
-        {"full disk", [](const testutil::tempdir&) { return std::string("/dev/full"); }, false},
+         true, std::nullopt},
+        {"full disk: /dev/full", [](const tempdir&, mount&) { return std::string("/dev/full"); },
+         false, std::nullopt},
+        {"full disk: a small file system holding the good file",
+         [](const tempdir& d, mount& m) {
+             m = std::make_unique<smalltmpfs>(d.file("small"));
+             if (!m->mounted) {
+                 return std::string();
+             }
+             // 25 KB of old document in 32 KB: no room for the new one beside it.
+             testutil::writefile(d.file("small/millimeter.pdf"), goodfile + document());
+             return d.file("small/millimeter.pdf");
+         },
+         false, std::nullopt},
+        {"full disk: a file size limit below the document",
+         [](const tempdir& d, mount&) {
+             testutil::writefile(d.file("millimeter.pdf"), goodfile);
+             ::chmod(d.path().c_str(), 0755);
+             return d.file("millimeter.pdf");
+         },
+         false, 4096},
+        {"odd name in a missing folder",
+         [](const tempdir& d, mount&) { return d.file("no such folder/" + hostilename); },
+         false, std::nullopt},
+        {"odd name in a read-only folder",
+         [](const tempdir& d, mount&) {
+             fs::create_directory(d.file("ro"));
+             testutil::writefile(d.file("ro/" + hostilename), goodfile);
+             ::chmod(d.file("ro").c_str(), 0555);
+             ::chmod(d.path().c_str(), 0755);
+             return d.file("ro/" + hostilename);
+         },
+         true, std::nullopt},
     };
-    for (const auto& c : cases) {
+    return cases;
+}
+
+// Each fault, through savetofile and through the tool: the exact failure
+// text, every file as it was (the good file byte for byte) and no temporary.
+TEST(Save, FailuresKeepTheOldFileAndLeaveNoTemporary)
+{
+    for (const savefault& c : savefaults()) {
         SCOPED_TRACE(c.what);
-        testutil::tempdir dir;
-        const std::string target = c.arrange(dir);
-        const lines before = dir.entries();
-        const auto attempt = [&] {
-            scripteddialogs dialogs(Answer::yes);
-            save(target, dialogs);
-            return dialogs.said == lines{failuretext(target)} ? 0 : 1;
-        };
-        const int status = c.plainuser ? asplainuser(attempt) : attempt();
-        EXPECT_EQ(status, 0) << "the dialogs did not show exactly the failure text";
-        EXPECT_EQ(dir.entries(), before);
-        if (c.plainuser) {
-            EXPECT_EQ(testutil::readfile(target), old);
-            const lines inside = [&] {
-                lines names;
-                for (const auto& e : fs::directory_iterator(dir.file("ro"))) {
-                    names.push_back(e.path().filename().string());
-                }
-                return names;
-            }();
-            EXPECT_EQ(inside, lines{"millimeter.pdf"});
+        for (const bool tool : {false, true}) {
+            SCOPED_TRACE(tool ? "through tarvelin-cli" : "through savetofile");
+            testutil::tempdir dir;
+            std::unique_ptr<smalltmpfs> mount;
+            const std::string target = c.arrange(dir, mount);
+            if (target.empty()) {
+                std::cout << "[  SKIPPED ] " << c.what << ": " << mount->why << '\n';
+                continue;
+            }
+            const auto before = snapshot(dir.path());
+            const std::string failure = "Failed to save " + target + "; " + target +
+                                        " might be in use by another application.";
+            if (tool) {
+                testutil::processoptions options;
+                options.cwd = dir.path();
+                options.environment = {"SOURCE_DATE_EPOCH=0"};
+                options.plainuser = c.plainuser;
+                options.sizelimit = c.sizelimit;
+                testutil::childprocess cli({TARVELIN_CLI, "--open", "-o", target, "millimeter"},
+                                           options);
+                EXPECT_EQ(cli.wait(), 1);
+                EXPECT_EQ(cli.err(), failure + "\n");
+                EXPECT_EQ(cli.out(), "");
+            } else {
+                const auto attempt = [&] {
+                    scripteddialogs dialogs(Answer::yes);
+                    save(target, dialogs);
+                    return dialogs.said == lines{"error: " + failure} ? 0 : 1;
+                };
+                const bool forked = c.plainuser || c.sizelimit;
+                const int status = forked ? inchild(attempt, c.plainuser, c.sizelimit) : attempt();
+                EXPECT_EQ(status, 0) << "the dialogs did not show exactly the failure text";
+            }
+            EXPECT_EQ(snapshot(dir.path()), before);
+            EXPECT_FALSE(fs::exists(dir.file("pwned")));
         }
     }
+    EXPECT_TRUE(fs::is_character_file("/dev/full"));
 }
 
 TEST(Save, BufferIsUnchangedByAFailedSave)

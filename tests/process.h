@@ -1,0 +1,41 @@
+// Starting a program directly (no shell between), with its own folder,
+// environment additions, user and limits, and collecting what it said.
+#pragma once
+
+#include <sys/types.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace testutil {
+
+struct processoptions {
+    std::string cwd;                       // empty: the test's own
+    std::vector<std::string> environment;  // NAME=value, added to the test's own
+    bool plainuser = false;  // when root, run as nobody, so permission bits apply
+    std::optional<long> sizelimit;  // bytes; writes past it fail as on a full disk
+};
+
+class childprocess {
+public:
+    // argv[0] is the program's path; it is not searched on PATH.
+    childprocess(const std::vector<std::string>& argv, const processoptions& options = {});
+    ~childprocess();
+    childprocess(const childprocess&) = delete;
+    childprocess& operator=(const childprocess&) = delete;
+
+    // Exit status, or -1 when the program did not exit normally.
+    int wait();
+    // What it wrote to standard output and standard error (after wait).
+    [[nodiscard]] std::string out() const;
+    [[nodiscard]] std::string err() const;
+
+private:
+    std::string outpath;
+    std::string errpath;
+    pid_t pid = -1;
+    int status = -1;
+};
+
+}  // namespace testutil
