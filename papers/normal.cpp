@@ -16,7 +16,7 @@ constexpr extended scale = 3.6300080666845926324L;
 
 // The labelled percentages. 0.5 is here but 99.5 is not.
 constexpr std::array<double, 24> labelled = {
-    0.01, 0.05, 0.1, 0.2, 0.5, 1,  2,  5,  10, 20,   30,   40,
+    0.01, 0.05, 0.1, 0.2, 0.5, 1,  2,  5,  10,   20,   30,    40,
     50,   60,   70,  80,  90,  95, 98, 99, 99.8, 99.9, 99.95, 99.99,
 };
 

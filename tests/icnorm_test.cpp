@@ -1,3 +1,5 @@
+#include "stats/icnorm.h"
+
 #include <gtest/gtest.h>
 
 #include <charconv>
@@ -6,7 +8,6 @@
 #include <string>
 
 #include "pdf/matherror.h"
-#include "stats/icnorm.h"
 
 namespace {
 
@@ -25,11 +26,10 @@ struct reference {
 
 // Values of the approximation itself, not the exact quantiles.
 constexpr reference references[] = {
-    {0.0001, "-3.7190164821251"},   {0.001, "-3.09023230470941"},
-    {0.01, "-2.32634787438803"},    {0.025, "-1.95996398612042"},
-    {0.1, "-1.28155156414016"},     {0.25, "-0.674489750223422"},
-    {0.75, "0.674489750223422"},    {0.975, "1.95996398612042"},
-    {0.98, "2.05374890900303"},     {0.9999, "3.71901648212513"},
+    {0.0001, "-3.7190164821251"}, {0.001, "-3.09023230470941"}, {0.01, "-2.32634787438803"},
+    {0.025, "-1.95996398612042"}, {0.1, "-1.28155156414016"},   {0.25, "-0.674489750223422"},
+    {0.75, "0.674489750223422"},  {0.975, "1.95996398612042"},  {0.98, "2.05374890900303"},
+    {0.9999, "3.71901648212513"},
 };
 
 }  // namespace
@@ -58,7 +58,12 @@ TEST(InverseCumNorm, BreakpointsAreComparedInExtendedPrecision)
 
 TEST(InverseCumNorm, ArgumentsOutsideTheOpenUnitIntervalThrow)
 {
-    const double outside[] = {0.0, -0.0, 1.0, -0.25, 1.5, std::numeric_limits<double>::quiet_NaN(),
+    const double outside[] = {0.0,
+                              -0.0,
+                              1.0,
+                              -0.25,
+                              1.5,
+                              std::numeric_limits<double>::quiet_NaN(),
                               std::numeric_limits<double>::infinity()};
     for (const double p : outside) {
         try {
