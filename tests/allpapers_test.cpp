@@ -192,8 +192,7 @@ TEST(AllPapers, CommandLineOutputNeedsASinglePaper)
                               [](const std::string&) { return true; });
     EXPECT_EQ(status, 2);
     EXPECT_EQ(err.str(),
-              "tarvelin-cli: --output \"x.pdf\" needs a single paper, not 4; try 'tarvelin-cli "
-              "--help'\n");
+              "tarvelin-cli: --output \"x.pdf\" needs a single paper; try 'tarvelin-cli --help'\n");
     EXPECT_TRUE(dir.entries().empty());
 
     std::ostringstream err2;
