@@ -134,13 +134,11 @@ void tpdf::drawvector(TColor color, extended x, extended y, extended dx, extende
     const extended u = divided(dx, w);
     const extended v = divided(dy, h);
     const extended length = checked(60 * std::sqrt(checked(u * u + v * v)));
-    path.push_back(pointtext(tipx + divided(-v - u, length) * w,
-                             tipy + divided(u - v, length) * h) +
-                   " l");
+    path.push_back(
+        pointtext(tipx + divided(-v - u, length) * w, tipy + divided(u - v, length) * h) + " l");
     path.push_back(pointtext(tipx, tipy) + " m");
-    path.push_back(pointtext(tipx + divided(v - u, length) * w,
-                             tipy + divided(-u - v, length) * h) +
-                   " l");
+    path.push_back(
+        pointtext(tipx + divided(v - u, length) * w, tipy + divided(-u - v, length) * h) + " l");
 
     writepath(color, clWhite, path);
     endpath(false, false);
@@ -243,8 +241,8 @@ void tpdf::chord(TColor strokecolor, bool filled, extended cx, extended cy, exte
     arcpath(strokecolor, filled, cx, cy, rx, ry, startangle, endangle, fillcolor, "chord");
 }
 
-void tpdf::pie(TColor strokecolor, bool filled, extended cx, extended cy, extended rx,
-               extended ry, extended startangle, extended endangle, TColor fillcolor)
+void tpdf::pie(TColor strokecolor, bool filled, extended cx, extended cy, extended rx, extended ry,
+               extended startangle, extended endangle, TColor fillcolor)
 {
     arcpath(strokecolor, filled, cx, cy, rx, ry, startangle, endangle, fillcolor, "pie");
 }
