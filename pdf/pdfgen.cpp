@@ -129,14 +129,24 @@ void tpdf::addline(std::string line)
     lines.push_back(std::move(line));
 }
 
+extended tpdf::xpage(extended x) const
+{
+    return topage(x, xleft, xright, pagewidth);
+}
+
+extended tpdf::ypage(extended y) const
+{
+    return topage(y, ybottom, ytop, pageheight);
+}
+
 std::string tpdf::xtext(extended x) const
 {
-    return coordtext(topage(x, xleft, xright, pagewidth));
+    return coordtext(xpage(x));
 }
 
 std::string tpdf::ytext(extended y) const
 {
-    return coordtext(topage(y, ybottom, ytop, pageheight));
+    return coordtext(ypage(y));
 }
 
 std::string tpdf::strokechange(TColor color) const
