@@ -43,18 +43,6 @@ bool isfont(const std::string& name)
                        [&](const fontentry& f) { return name == f.resource; });
 }
 
-// Throws the math error for a result that did not come out finite.
-extended checked(extended v)
-{
-    if (std::isnan(v)) {
-        throw EInvalidOp();
-    }
-    if (std::isinf(v)) {
-        throw EOverflow();
-    }
-    return v;
-}
-
 // (value - midpoint of low..high) * pagesize / (high - low), in this order.
 extended topage(extended value, extended low, extended high, extended pagesize)
 {
@@ -64,14 +52,7 @@ extended topage(extended value, extended low, extended high, extended pagesize)
     const extended midpoint = (high + low) / 2;
     const extended difference = value - midpoint;
     const extended product = difference * pagesize;
-    const extended span = high - low;
-    if (span == 0) {
-        if (product == 0) {
-            throw EInvalidOp();
-        }
-        throw EZeroDivide();
-    }
-    return checked(product / span);
+    return divided(product, high - low);
 }
 
 std::string stroketext(TColor color)

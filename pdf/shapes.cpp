@@ -23,30 +23,6 @@ constexpr extended fullturn = 6.283185307179586477L;
 // and is reduced by the exact remainder instead.
 constexpr extended maxsteppedturns = 4096;
 
-// Throws the math error for a result that did not come out finite.
-extended checked(extended v)
-{
-    if (std::isnan(v)) {
-        throw EInvalidOp();
-    }
-    if (std::isinf(v)) {
-        throw EOverflow();
-    }
-    return v;
-}
-
-// a / b, failing as the floating-point unit would on a zero divisor.
-extended divided(extended a, extended b)
-{
-    if (b == 0) {
-        if (a == 0) {
-            throw EInvalidOp();
-        }
-        throw EZeroDivide();
-    }
-    return checked(a / b);
-}
-
 // The angle in [0, 2pi]: whole turns off while above 2pi, on while below 0.
 // A whole positive turn stays 2pi, so start 0 with end 2pi is a full ellipse.
 extended intorange(extended angle)
