@@ -182,7 +182,7 @@ clioptions parsearguments(const std::vector<std::string>& args)
 
 std::string targetpath(const clioptions& options, const paperkind& paper)
 {
-    const std::string name = options.output ? *options.output : std::string(paper.filename);
+    std::string name = options.output ? *options.output : std::string(paper.filename);
     if (!options.dir || name.front() == '/') {
         return name;
     }

@@ -5,9 +5,19 @@
 
 namespace {
 
-constexpr std::array<paperkind, 1> papers = {{
+constexpr std::array<paperkind, 4> papers = {{
     {"millimeter", "millimeter.pdf", drawmillimeterpaper},
+    {"log", "logpap.pdf", drawlogpaper},
+    {"loglog", "dubbellogpap.pdf", drawloglogpaper},
+    {"normal", "normaal.pdf", drawnormalpaper},
 }};
+
+// Saves the named paper under its own file name.
+void makenamed(std::string_view name, TColor color, UserDialogs* dialogs)
+{
+    const paperkind& paper = *findpaper(name);
+    makepaper(paper, color, std::string(paper.filename), dialogs);
+}
 
 }  // namespace
 
@@ -33,6 +43,20 @@ void makepaper(const paperkind& paper, TColor color, const std::string& filename
 
 void millimeterpaper(TColor color, UserDialogs* dialogs)
 {
-    const paperkind& paper = *findpaper("millimeter");
-    makepaper(paper, color, std::string(paper.filename), dialogs);
+    makenamed("millimeter", color, dialogs);
+}
+
+void logpaper(TColor color, UserDialogs* dialogs)
+{
+    makenamed("log", color, dialogs);
+}
+
+void loglogpaper(TColor color, UserDialogs* dialogs)
+{
+    makenamed("loglog", color, dialogs);
+}
+
+void normalpaper(TColor color, UserDialogs* dialogs)
+{
+    makenamed("normal", color, dialogs);
 }

@@ -24,6 +24,9 @@ const paperkind* findpaper(std::string_view name);
 
 // begindoc, drawing and enddoc: the whole document, not saved.
 void drawmillimeterpaper(tpdf& pdf, TColor color);
+void drawlogpaper(tpdf& pdf, TColor color);
+void drawloglogpaper(tpdf& pdf, TColor color);
+void drawnormalpaper(tpdf& pdf, TColor color);
 
 // A button's work: a writer of its own, the document drawn in color,
 // enddoc, savetofile(filename), and the writer freed. dialogs nullptr uses
@@ -33,3 +36,6 @@ void makepaper(const paperkind& paper, TColor color, const std::string& filename
 
 // The handler forms the window calls: each saves under its fixed name.
 void millimeterpaper(TColor color, UserDialogs* dialogs = nullptr);
+void logpaper(TColor color, UserDialogs* dialogs = nullptr);
+void loglogpaper(TColor color, UserDialogs* dialogs = nullptr);
+void normalpaper(TColor color, UserDialogs* dialogs = nullptr);

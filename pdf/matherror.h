@@ -2,6 +2,7 @@
 // throws one has appended nothing.
 #pragma once
 
+#include <cmath>
 #include <stdexcept>
 #include <string>
 
@@ -37,3 +38,28 @@ class EInvalidFont : public std::invalid_argument {
 public:
     explicit EInvalidFont(const std::string& font);
 };
+
+// The result of a step, or the math error the floating-point unit would
+// raise for it: EInvalidOp for NaN, EOverflow for an infinity.
+inline long double checked(long double v)
+{
+    if (std::isnan(v)) {
+        throw EInvalidOp();
+    }
+    if (std::isinf(v)) {
+        throw EOverflow();
+    }
+    return v;
+}
+
+// a / b, failing as the floating-point unit would on a zero divisor.
+inline long double divided(long double a, long double b)
+{
+    if (b == 0) {
+        if (a == 0) {
+            throw EInvalidOp();
+        }
+        throw EZeroDivide();
+    }
+    return checked(a / b);
+}

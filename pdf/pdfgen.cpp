@@ -43,18 +43,6 @@ bool isfont(const std::string& name)
                        [&](const fontentry& f) { return name == f.resource; });
 }
 
-// Throws the math error for a result that did not come out finite.
-extended checked(extended v)
-{
-    if (std::isnan(v)) {
-        throw EInvalidOp();
-    }
-    if (std::isinf(v)) {
-        throw EOverflow();
-    }
-    return v;
-}
-
 // PDF numbers have no exponent, so a value whose fixed text takes the
 // scientific form (a million or more) cannot go into a document.
 std::string pdfnumber(std::string text)
@@ -79,14 +67,7 @@ extended topage(extended value, extended low, extended high, extended pagesize)
     const extended midpoint = (high + low) / 2;
     const extended difference = value - midpoint;
     const extended product = difference * pagesize;
-    const extended span = high - low;
-    if (span == 0) {
-        if (product == 0) {
-            throw EInvalidOp();
-        }
-        throw EZeroDivide();
-    }
-    return checked(product / span);
+    return divided(product, high - low);
 }
 
 std::string stroketext(TColor color)
@@ -144,14 +125,24 @@ void tpdf::addline(std::string line)
     lines.push_back(std::move(line));
 }
 
+extended tpdf::xpage(extended x) const
+{
+    return topage(x, xleft, xright, pagewidth);
+}
+
+extended tpdf::ypage(extended y) const
+{
+    return topage(y, ybottom, ytop, pageheight);
+}
+
 std::string tpdf::xtext(extended x) const
 {
-    return pdfnumber(coordtext(topage(x, xleft, xright, pagewidth)));
+    return pdfnumber(coordtext(xpage(x)));
 }
 
 std::string tpdf::ytext(extended y) const
 {
-    return pdfnumber(coordtext(topage(y, ybottom, ytop, pageheight)));
+    return pdfnumber(coordtext(ypage(y)));
 }
 
 std::string tpdf::strokechange(TColor color) const

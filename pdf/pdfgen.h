@@ -66,6 +66,9 @@ private:
     void addline(std::string line);
     [[nodiscard]] std::string xtext(extended x) const;
     [[nodiscard]] std::string ytext(extended y) const;
+    // The page positions that xtext and ytext write.
+    [[nodiscard]] extended xpage(extended x) const;
+    [[nodiscard]] extended ypage(extended y) const;
     // Colour cache: the lines that switch to these colours, empty where the
     // cached colour is already the one asked for. Nothing is changed yet.
     [[nodiscard]] std::string strokechange(TColor color) const;
@@ -74,9 +77,21 @@ private:
     void writetext(const std::string& text, const std::string& font, extended x, extended y,
                    const std::string* riseline, std::int32_t size, TColor color,
                    extended angle);
+    // Shape lines are worked out in full before any is appended, so that an
+    // operation that throws leaves the document and the colour cache alone.
+    [[nodiscard]] std::string pointtext(extended x, extended y) const;
+    [[nodiscard]] std::string curvetext(extended x1, extended y1, extended x2, extended y2,
+                                        extended x3, extended y3) const;
+    // The colour lines the cache asks for, then the path's lines.
+    void writepath(TColor strokecolor, TColor fillcolor, std::vector<std::string>& path);
     void arcpath(TColor strokecolor, bool filled, extended cx, extended cy, extended rx,
                  extended ry, extended startangle, extended endangle, TColor fillcolor,
                  const std::string& kind);
+    struct arcshape {
+        extended cx, cy, rx, ry, k;
+    };
+    [[nodiscard]] std::string arcsegment(extended ca, extended sa, extended cb, extended sb,
+                                         const arcshape& shape) const;
     void rotatepoints(extended (&px)[13], extended (&py)[13], extended cx, extended cy,
                       extended angle) const;
     static void swapvalues(extended& a, extended& b);

@@ -1,0 +1,7 @@
+// The probability scale: quantiles of the standard normal distribution.
+#pragma once
+
+// The x at which the standard normal distribution function reaches p, by
+// Acklam's rational approximation (relative error about 1e-9, no refinement).
+// Throws EInvalidArgument unless 0 < p < 1; NaN is outside too.
+double InverseCumNorm(double p);
