@@ -189,11 +189,19 @@ struct expectation {
 
 enum class kind { math, font, none };
 
+// What a call may do besides appending lines or throwing a math error.
+enum allowed : unsigned {
+    mathonly = 0,
+    refusefont = 1,   // throw EInvalidFont
+    drawnothing = 2,  // return having appended nothing (an arc of no sweep)
+};
+
 // One call: it must append at least one line and leave the earlier ones alone,
 // or throw a documented error and leave the buffer exactly as it was.
 bool call(tpdf& pdf, const char* name, bool replaces, const std::function<void()>& body,
-          bool mayrefusefont = false)
+          unsigned also = mathonly)
 {
+    const bool mayrefusefont = (also & refusefont) != 0;
     const lines before = pdf.linelist();
     kind thrown = kind::none;
     try {
@@ -218,6 +226,9 @@ bool call(tpdf& pdf, const char* name, bool replaces, const std::function<void()
         return false;
     }
     const std::size_t kept = replaces ? 0 : before.size();
+    if ((also & drawnothing) != 0 && after == before) {
+        return true;
+    }
     if (after.size() <= kept) {
         fault(std::string(name) + " succeeded and appended nothing");
     }
@@ -308,7 +319,7 @@ void runops(tpdf& pdf, decoder& in, expectation& expected)
                             pdf.textout(text, font, x, y, size, c, angle);
                         }
                     },
-                    true);
+                    refusefont);
                 if (ok) {
                     expected.texts.push_back(isascii(text) ? std::optional(text) : std::nullopt);
                 }
@@ -402,7 +413,7 @@ void runops(tpdf& pdf, decoder& in, expectation& expected)
                     } else {
                         pdf.pie(s, filled, cx, cy, rx, ry, a0, a1, f);
                     }
-                });
+                }, drawnothing);
                 break;
             }
 #endif

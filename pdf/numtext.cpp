@@ -119,6 +119,28 @@ std::string coordtext(long double v)
     return fixedtext(v);
 }
 
+namespace {
+
+std::string pdfnumber(std::string text)
+{
+    if (text.find('E') != std::string::npos) {
+        throw EOverflow();
+    }
+    return text;
+}
+
+}  // namespace
+
+std::string pdffixedtext(long double v)
+{
+    return pdfnumber(fixedtext(v));
+}
+
+std::string pdfcoordtext(long double v)
+{
+    return pdfnumber(coordtext(v));
+}
+
 std::string colorpart(unsigned value)
 {
     // Truncation of value / 255 * 1000 + 0.5 in extended precision.

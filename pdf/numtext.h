@@ -11,6 +11,11 @@ std::string fixedtext(long double v);
 // A page coordinate: "0" below 1e-5 in magnitude, otherwise fixedtext.
 std::string coordtext(long double v);
 
+// fixedtext and coordtext for a document. PDF numbers have no exponent, so
+// where those would write the scientific form these throw EOverflow.
+std::string pdffixedtext(long double v);
+std::string pdfcoordtext(long double v);
+
 // A colour component 0..255 as a fraction of 255, to three decimals in
 // shortest form: 0 gives "0", 51 gives "0.2", 255 gives "1".
 std::string colorpart(unsigned value);

@@ -43,21 +43,6 @@ bool isfont(const std::string& name)
                        [&](const fontentry& f) { return name == f.resource; });
 }
 
-// PDF numbers have no exponent, so a value whose fixed text takes the
-// scientific form (a million or more) cannot go into a document.
-std::string pdfnumber(std::string text)
-{
-    if (text.find('E') != std::string::npos) {
-        throw EOverflow();
-    }
-    return text;
-}
-
-std::string pdffixed(extended v)
-{
-    return pdfnumber(fixedtext(v));
-}
-
 // (value - midpoint of low..high) * pagesize / (high - low), in this order.
 extended topage(extended value, extended low, extended high, extended pagesize)
 {
@@ -137,12 +122,12 @@ extended tpdf::ypage(extended y) const
 
 std::string tpdf::xtext(extended x) const
 {
-    return pdfnumber(coordtext(xpage(x)));
+    return pdfcoordtext(xpage(x));
 }
 
 std::string tpdf::ytext(extended y) const
 {
-    return pdfnumber(coordtext(ypage(y)));
+    return pdfcoordtext(ypage(y));
 }
 
 std::string tpdf::strokechange(TColor color) const
@@ -180,9 +165,9 @@ void tpdf::begindoc(extended width, extended height, extended xleft, extended xr
     const extended newheight = checked((height * 10) / 12.7L);
     const std::string date = creationdate();
     const std::string mediabox =
-        "/MediaBox [0 0 " + pdffixed(newwidth) + " " + pdffixed(newheight) + "]";
+        "/MediaBox [0 0 " + pdffixedtext(newwidth) + " " + pdffixedtext(newheight) + "]";
     const std::string centre =
-        "1 0 0 1 " + pdffixed(newwidth / 2) + " " + pdffixed(newheight / 2) + " cm";
+        "1 0 0 1 " + pdffixedtext(newwidth / 2) + " " + pdffixedtext(newheight / 2) + " cm";
 
     this->xleft = xleft;
     this->xright = xright;
@@ -370,7 +355,7 @@ void tpdf::linewidth(extended width)
     if (!std::isfinite(width)) {
         throw EInvalidOp();
     }
-    addline(pdffixed(checked(width * 72) / 254) + " w");
+    addline(pdffixedtext(checked(width * 72) / 254) + " w");
 }
 
 void tpdf::textout(const std::string& text, const std::string& font, extended x, extended y,
@@ -382,7 +367,7 @@ void tpdf::textout(const std::string& text, const std::string& font, extended x,
 void tpdf::textout2(const std::string& text, const std::string& font, extended x, extended y,
                     extended rise, std::int32_t size, TColor color, extended angle)
 {
-    const std::string riseline = pdffixed(rise) + " Ts";
+    const std::string riseline = pdffixedtext(rise) + " Ts";
     writetext(text, font, x, y, &riseline, size, color, angle);
 }
 
@@ -402,7 +387,7 @@ void tpdf::writetext(const std::string& text, const std::string& font, extended 
     } else {
         const extended c = std::cos(angle);
         const extended s = std::sin(angle);
-        position = pdffixed(c) + " " + pdffixed(s) + " " + pdffixed(-s) + " " + pdffixed(c) +
+        position = fixedtext(c) + " " + fixedtext(s) + " " + fixedtext(-s) + " " + fixedtext(c) +
                    " " + position + " Tm";
     }
     std::string shown = "(" + pdfliteral(text) + ") Tj";

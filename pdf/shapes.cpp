@@ -88,7 +88,7 @@ void tpdf::rectangle(TColor strokecolor, bool filled, extended x1, extended y1, 
     std::string corner = pointtext(x1, y1);
     const extended width = checked(xpage(x2) - xpage(x1));
     const extended height = checked(ypage(y2) - ypage(y1));
-    std::string line = corner + " " + coordtext(width) + " " + coordtext(height) + " re";
+    std::string line = corner + " " + pdfcoordtext(width) + " " + pdfcoordtext(height) + " re";
 
     applycolors(strokechange(strokecolor), strokecolor, fillchange(fillcolor), fillcolor);
     addline(std::move(line));

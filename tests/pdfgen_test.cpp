@@ -404,6 +404,8 @@ TEST_F(Writer, NumbersAMillionOrMoreAreRefusedBeforeAppending)
     EXPECT_THROW(pdf.linewidth(1e6L * 254 / 72), EOverflow);
     EXPECT_THROW(pdf.textout("x", "F5", 0, 3e7L, 8, 0x0000FF, 0), EOverflow);
     EXPECT_THROW(pdf.textout2("x", "F5", 0, 0, 1e6L, 8, 0x0000FF, 0), EOverflow);
+    // Both corners can be written, the width between them cannot.
+    EXPECT_THROW(pdf.rectangle(0x0000FF, true, -999999, 0, 999999, 1, 0x0000FF), EOverflow);
     EXPECT_TRUE(r.appended().empty());
     pdf.drawline(0x0000FF, false, 0, 0, 1, 1);  // the cache was not touched
     EXPECT_EQ(r.appended().front(), "1 0 0 RG");
