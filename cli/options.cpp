@@ -25,9 +25,28 @@ TColor fromweb(unsigned rgb)
     return ((rgb >> 16) & 0xFF) | (rgb & 0xFF00) | ((rgb & 0xFF) << 16);
 }
 
+// A value as the message shows it: between double quotes, with control
+// characters written as escapes, so a hostile argument can neither break the
+// message into several lines nor send commands to the terminal.
 std::string quoted(std::string_view s)
 {
-    return "\"" + std::string(s) + "\"";
+    static constexpr char hex[] = "0123456789abcdef";
+    std::string out = "\"";
+    for (const char ch : s) {
+        const auto c = static_cast<unsigned char>(ch);
+        if (c == '\n') {
+            out += "\\n";
+        } else if (c == '\t') {
+            out += "\\t";
+        } else if (c < 0x20 || c == 0x7F) {
+            out += "\\x";
+            out += hex[c >> 4];
+            out += hex[c & 15];
+        } else {
+            out += ch;
+        }
+    }
+    return out + "\"";
 }
 
 [[noreturn]] void usage(const std::string& message)

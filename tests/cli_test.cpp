@@ -7,6 +7,7 @@
 
 #include "cli/options.h"
 #include "cli/run.h"
+#include "process.h"
 #include "testutil.h"
 
 namespace {
@@ -57,37 +58,69 @@ TEST(Cli, ColourArguments)
     }
 }
 
+// Command lines that cannot be carried out, each with the one line the tool
+// must print for it (between "tarvelin-cli: " and the hint to --help).
+struct usagecase {
+    lines args;
+    std::string message;
+};
+
+const std::vector<usagecase>& usagecases()
+{
+    const std::string papers = " (choose from millimeter log loglog normal all)";
+    const std::string colours = " (use #RRGGBB, RRGGBB or a basic colour name)";
+    static const std::vector<usagecase> cases = {
+        {{"graph"}, "unknown paper \"graph\"" + papers},
+        {{"MILLIMETER"}, "unknown paper \"MILLIMETER\"" + papers},
+        {{"millimeter", "--color", "#12345"}, "unknown colour \"#12345\"" + colours},
+        {{"-c", "#GGGGGG", "millimeter"}, "unknown colour \"#GGGGGG\"" + colours},
+        {{"--color=reds", "millimeter"}, "unknown colour \"reds\"" + colours},
+        {{"--color", "", "millimeter"}, "unknown colour \"\"" + colours},
+        {{"--color=", "millimeter"}, "unknown colour \"\"" + colours},
+        {{"-c#1234567", "millimeter"}, "unknown colour \"#1234567\"" + colours},
+        {{"--frobnicate", "millimeter"}, "unknown option \"--frobnicate\""},
+        {{"--colour", "red", "millimeter"}, "unknown option \"--colour\""},
+        {{"-x", "millimeter"}, "unknown option \"-x\""},
+        {{"millimeter", "--color"}, "option --color needs a value"},
+        {{"millimeter", "-c"}, "option -c needs a value"},
+        {{"millimeter", "-o"}, "option -o needs a value"},
+        {{"millimeter", "--output"}, "option --output needs a value"},
+        {{"millimeter", "--dir"}, "option --dir needs a value"},
+        {{"--output", "a.pdf", "millimeter", "millimeter"}, "--output \"a.pdf\" needs a single paper"},
+        {{"-o", "a.pdf", "millimeter", "log"}, "--output \"a.pdf\" needs a single paper"},
+        {{"--output", "a.pdf", "all"}, "--output \"a.pdf\" needs a single paper"},
+        {{"--output", "", "millimeter"}, "the file name of --output is empty"},
+        {{"--output=", "millimeter"}, "the file name of --output is empty"},
+        {{"--dir", "", "millimeter"}, "the folder name of --dir is empty"},
+        {{"--open=yes", "millimeter"}, "option --open takes no value, not \"yes\""},
+        {{"--help=1"}, "option --help takes no value, not \"1\""},
+        {{"--", "--color"}, "unknown paper \"--color\"" + papers},
+        {{"$(touch pwned)"}, "unknown paper \"$(touch pwned)\"" + papers},
+        {{"millimeter;touch pwned"}, "unknown paper \"millimeter;touch pwned\"" + papers},
+        // Control characters cannot split the line or reach the terminal.
+        {{"milli\nmeter"}, "unknown paper \"milli\\nmeter\"" + papers},
+        {{"--color", "\x1b[2J\tred"}, "unknown colour \"\\x1b[2J\\tred\"" + colours},
+        {{"--open", "millimeter", "--color", "#12345"}, "unknown colour \"#12345\"" + colours},
+        {{}, "no paper given"},
+    };
+    return cases;
+}
+
+std::string usageline(const usagecase& c)
+{
+    return "tarvelin-cli: " + c.message + "; try 'tarvelin-cli --help'\n";
+}
+
 TEST(Cli, UsageErrorsWriteNothing)
 {
-    const struct {
-        lines args;
-        const char* names;  // what the one-line message must mention
-    } cases[] = {
-        {{"graph"}, "\"graph\""},
-        {{"millimeter", "--color", "#12345"}, "\"#12345\""},
-        {{"-c", "#GGGGGG", "millimeter"}, "\"#GGGGGG\""},
-        {{"--color=reds", "millimeter"}, "\"reds\""},
-        {{"--color", "", "millimeter"}, "\"\""},
-        {{"--frobnicate", "millimeter"}, "\"--frobnicate\""},
-        {{"-x", "millimeter"}, "\"-x\""},
-        {{"millimeter", "--color"}, "--color"},
-        {{"millimeter", "-o"}, "-o"},
-        {{"millimeter", "--dir"}, "--dir"},
-        {{"--output", "a.pdf", "millimeter", "millimeter"}, "\"a.pdf\""},
-        {{"--output", "a.pdf", "all"}, "\"a.pdf\""},
-        {{"--output", "", "millimeter"}, "--output"},
-        {{"--open=yes", "millimeter"}, "\"yes\""},
-        {{}, "no paper"},
-    };
-    for (const auto& c : cases) {
+    for (const usagecase& c : usagecases()) {
         testutil::tempdir dir;
         const outcome o = runin(dir, c.args);
         SCOPED_TRACE(o.err);
         EXPECT_EQ(o.status, 2);
         EXPECT_EQ(o.out, "");
-        EXPECT_NE(o.err.find(c.names), std::string::npos);
-        EXPECT_NE(o.err.find("--help"), std::string::npos);
-        EXPECT_EQ(std::count(o.err.begin(), o.err.end(), '\n'), 1);
+        EXPECT_EQ(o.err, usageline(c));
+        EXPECT_TRUE(o.opened.empty());
         EXPECT_TRUE(dir.entries().empty());
     }
 }
@@ -182,6 +215,22 @@ TEST(CliProgram, ExitStatusesAndOutput)
     EXPECT_EQ(r.status, 1);
     EXPECT_NE(r.output.find("SOURCE_DATE_EPOCH"), std::string::npos);
     EXPECT_FALSE(fs::exists(dir.file("bad.pdf")));
+}
+
+// The same table through the real binary, each argument passed as it is.
+TEST(CliProgram, UsageErrorsWriteNothing)
+{
+    for (const usagecase& c : usagecases()) {
+        testutil::tempdir dir;
+        lines argv = {TARVELIN_CLI};
+        argv.insert(argv.end(), c.args.begin(), c.args.end());
+        testutil::childprocess cli(argv, {dir.path(), {"SOURCE_DATE_EPOCH=0"}, false, {}});
+        EXPECT_EQ(cli.wait(), 2) << c.message;
+        EXPECT_EQ(cli.out(), "");
+        EXPECT_EQ(cli.err(), usageline(c));
+        EXPECT_TRUE(dir.entries().empty()) << c.message;
+    }
+    EXPECT_FALSE(fs::exists("pwned"));
 }
 
 }  // namespace
