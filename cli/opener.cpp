@@ -10,7 +10,9 @@ extern char** environ;
 bool openwithviewer(const std::string& path)
 {
     std::string program = "xdg-open";
-    std::string argument = path;
+    // xdg-open reads "-x.pdf" as an option and "mailto:x.pdf" as an address;
+    // a relative path written from "./" is neither and names the same file.
+    std::string argument = !path.empty() && path.front() == '/' ? path : "./" + path;
     char* argv[] = {program.data(), argument.data(), nullptr};
     pid_t pid = 0;
     if (posix_spawnp(&pid, program.c_str(), nullptr, nullptr, argv, environ) != 0) {

@@ -3,7 +3,8 @@
 
 #include <string>
 
-// Runs xdg-open with the path as its one argument, found on PATH and started
-// directly, never through a shell, and waits for it to hand the file over.
+// Runs xdg-open with the path as its one argument (a relative one from "./",
+// so that no name can pass for an option or an address), found on PATH and
+// started directly, never through a shell, and waits for it to hand the file over.
 // Returns false when it could not be started or reported a failure.
 bool openwithviewer(const std::string& path);

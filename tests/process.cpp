@@ -104,6 +104,21 @@ int childprocess::wait()
     return status;
 }
 
+bool childprocess::running()
+{
+    if (pid <= 0) {
+        return false;
+    }
+    int raw = 0;
+    const pid_t done = ::waitpid(pid, &raw, WNOHANG);
+    if (done == pid) {
+        status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+        pid = -1;
+        return false;
+    }
+    return done == 0 || errno == EINTR;
+}
+
 std::string childprocess::out() const
 {
     return readfile(outpath);

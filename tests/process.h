@@ -27,6 +27,8 @@ public:
 
     // Exit status, or -1 when the program did not exit normally.
     int wait();
+    // True while the program has not yet exited.
+    bool running();
     // What it wrote to standard output and standard error (after wait).
     [[nodiscard]] std::string out() const;
     [[nodiscard]] std::string err() const;
