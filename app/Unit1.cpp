@@ -104,8 +104,7 @@ QFont windowfont()
     return font;
 }
 
-QPushButton* makebutton(QWidget* parent, const char* text, int left, int top, int width,
-                        int height)
+QPushButton* makebutton(QWidget* parent, const char* text, int left, int top, int width, int height)
 {
     auto* button = new QPushButton(QString::fromLatin1(text), parent);
     button->setGeometry(left, top, width, height);
@@ -178,10 +177,14 @@ TForm1::TForm1(ColorChooser* chooser, UserDialogs* dialogs, QWidget* parent)
 
     // Every handler runs guarded, so that what it throws reaches the default
     // handler without unwinding through the toolkit.
-    connect(Button1, &QPushButton::clicked, this, [this] { guarded([this] { Button1Click(Button1); }); });
-    connect(Button2, &QPushButton::clicked, this, [this] { guarded([this] { Button2Click(Button2); }); });
-    connect(Button3, &QPushButton::clicked, this, [this] { guarded([this] { Button3Click(Button3); }); });
-    connect(Button4, &QPushButton::clicked, this, [this] { guarded([this] { Button4Click(Button4); }); });
+    connect(Button1, &QPushButton::clicked, this,
+            [this] { guarded([this] { Button1Click(Button1); }); });
+    connect(Button2, &QPushButton::clicked, this,
+            [this] { guarded([this] { Button2Click(Button2); }); });
+    connect(Button3, &QPushButton::clicked, this,
+            [this] { guarded([this] { Button3Click(Button3); }); });
+    connect(Button4, &QPushButton::clicked, this,
+            [this] { guarded([this] { Button4Click(Button4); }); });
     connect(Shape1, &TShape::mousedown, this,
             [this](Qt::MouseButton button, Qt::KeyboardModifiers shift, QPoint position) {
                 guarded([&] { Shape1MouseDown(Shape1, button, shift, position); });

@@ -38,8 +38,8 @@ public:
     void Button2Click(QObject* sender);
     void Button3Click(QObject* sender);
     void Button4Click(QObject* sender);
-    void Shape1MouseDown(QObject* sender, Qt::MouseButton button,
-                         Qt::KeyboardModifiers shift, QPoint position);
+    void Shape1MouseDown(QObject* sender, Qt::MouseButton button, Qt::KeyboardModifiers shift,
+                         QPoint position);
     void ComboBox1Change(QObject* sender);
 
     // The colour the papers are drawn in: the swatch's fill colour.

@@ -9,8 +9,7 @@
 
 namespace {
 
-QMessageBox::StandardButton showbox(QWidget* owner, QMessageBox::Icon icon,
-                                    const std::string& text,
+QMessageBox::StandardButton showbox(QWidget* owner, QMessageBox::Icon icon, const std::string& text,
                                     QMessageBox::StandardButtons buttons,
                                     QMessageBox::StandardButton defaultbutton)
 {

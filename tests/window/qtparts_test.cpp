@@ -229,7 +229,8 @@ TEST(Desktop, InstallPutsBothProgramsTheEntryAndTheIcon)
         ASSERT_TRUE(fs::is_regular_file(path)) << file;
         EXPECT_NE(fs::status(path).permissions() & fs::perms::owner_exec, fs::perms::none);
     }
-    const std::string entry = testutil::readfile(prefix.file("share/applications/tarvelin.desktop"));
+    const std::string entry =
+        testutil::readfile(prefix.file("share/applications/tarvelin.desktop"));
     EXPECT_NE(entry.find("\nExec=tarvelin\n"), std::string::npos);
     EXPECT_NE(entry.find("\nIcon=tarvelin\n"), std::string::npos);
     const std::string icon =

@@ -21,8 +21,8 @@ class scriptedchooser : public ColorChooser {
 public:
     struct reply {
         bool ok = false;
-        TColor color = clBlack;                 // what the user left selected
-        std::optional<customcolors> custom;     // custom colours the user edited
+        TColor color = clBlack;              // what the user left selected
+        std::optional<customcolors> custom;  // custom colours the user edited
     };
     struct opening {
         TColor color;
@@ -94,7 +94,10 @@ inline void whenmodal(std::function<void(QWidget*)> act, int attempts = 300)
 // Makes a fresh temporary folder the current directory for the scope.
 class inside {
 public:
-    inside() : previous(std::filesystem::current_path()) { std::filesystem::current_path(folder.path()); }
+    inside() : previous(std::filesystem::current_path())
+    {
+        std::filesystem::current_path(folder.path());
+    }
     ~inside() { std::filesystem::current_path(previous); }
     inside(const inside&) = delete;
     inside& operator=(const inside&) = delete;

@@ -18,7 +18,7 @@
 
 namespace {
 
-constexpr TColor red = 0x0000FF;    // red in the low byte
+constexpr TColor red = 0x0000FF;  // red in the low byte
 constexpr TColor green = 0x00FF00;
 constexpr TColor blue = 0xFF0000;
 
@@ -74,17 +74,26 @@ void PrintTo(const windowtexts& t, std::ostream* os)
         << t.help.join("\\n").toStdString() << '}';
 }
 
-const windowtexts startuptexts = {"millimeterpapier",         "logaritmisch papier",
-                                  "dubbellogaritmisch papier", "normaal waarsch. papier",
-                                  "kleur",                     "Tarvelin",
+const windowtexts startuptexts = {"millimeterpapier",
+                                  "logaritmisch papier",
+                                  "dubbellogaritmisch papier",
+                                  "normaal waarsch. papier",
+                                  "kleur",
+                                  "Tarvelin",
                                   startuphelp};
-const windowtexts englishtexts = {"millimeter paper",         "logaritmic paper",
-                                  "double logaritmic paper",  "normal probability paper",
-                                  "color",                    "graphing papers",
+const windowtexts englishtexts = {"millimeter paper",
+                                  "logaritmic paper",
+                                  "double logaritmic paper",
+                                  "normal probability paper",
+                                  "color",
+                                  "graphing papers",
                                   englishhelp};
-const windowtexts dutchtexts = {"millimeter papier",          "logaritmisch papier",
-                                "dubbel logaritmisch papier", "normaalwaarsch. papier",
-                                "kleur",                      "Tarvelin",
+const windowtexts dutchtexts = {"millimeter papier",
+                                "logaritmisch papier",
+                                "dubbel logaritmisch papier",
+                                "normaalwaarsch. papier",
+                                "kleur",
+                                "Tarvelin",
                                 dutchhelp};
 
 class Window : public ::testing::Test {
@@ -98,8 +107,12 @@ protected:
 
     [[nodiscard]] windowtexts texts() const
     {
-        return {form.Button1->text(), form.Button2->text(), form.Button3->text(),
-                form.Button4->text(), form.Label1->text(),  form.windowTitle(),
+        return {form.Button1->text(),
+                form.Button2->text(),
+                form.Button3->text(),
+                form.Button4->text(),
+                form.Label1->text(),
+                form.windowTitle(),
                 form.Memo1->toPlainText().split('\n')};
     }
 
@@ -153,8 +166,7 @@ TEST_F(Window, WindowHasItsCaptionPlaceSizeFaceAndFont)
     EXPECT_EQ(form.frameGeometry(), QRect(232, 242, 696, 480));
     EXPECT_EQ(form.font().pixelSize(), 11);
     EXPECT_EQ(form.palette().color(QPalette::Window), form.palette().color(QPalette::Button));
-    EXPECT_EQ(form.Memo1->palette().color(QPalette::Base),
-              form.palette().color(QPalette::Button));
+    EXPECT_EQ(form.Memo1->palette().color(QPalette::Base), form.palette().color(QPalette::Button));
     EXPECT_LT(form.minimumWidth(), 696);
     EXPECT_GT(form.maximumWidth(), 696);
 }
@@ -165,9 +177,9 @@ TEST_F(Window, ControlsStandWhereTheLayoutPutsThemAndStayThereOnResize)
         QWidget* control;
         QRect place;
     } controls[] = {
-        {form.Button1, {48, 48, 129, 49}},    {form.Button2, {48, 112, 129, 41}},
-        {form.Button3, {48, 168, 129, 41}},   {form.Button4, {48, 224, 129, 33}},
-        {form.Memo1, {264, 88, 377, 209}},    {form.ComboBox1, {248, 24, 169, 21}},
+        {form.Button1, {48, 48, 129, 49}},  {form.Button2, {48, 112, 129, 41}},
+        {form.Button3, {48, 168, 129, 41}}, {form.Button4, {48, 224, 129, 33}},
+        {form.Memo1, {264, 88, 377, 209}},  {form.ComboBox1, {248, 24, 169, 21}},
         {form.Shape1, {528, 48, 17, 17}},
     };
     for (const QSize size : {QSize(696, 480), QSize(400, 300), QSize(1000, 800)}) {
@@ -262,15 +274,13 @@ void PrintTo(const typedcase& c, std::ostream* os)
     *os << '"' << c.text << '"';
 }
 
-INSTANTIATE_TEST_SUITE_P(Window, TypedLanguage,
-                         ::testing::Values(typedcase{"English", &englishtexts},
-                                           typedcase{"Nederlands", &dutchtexts},
-                                           typedcase{"english", nullptr},
-                                           typedcase{" English", nullptr},
-                                           typedcase{"ENGLISH", nullptr},
-                                           typedcase{"nederlands", nullptr},
-                                           typedcase{"Engl", nullptr}),
-                         [](const auto& info) { return "case" + std::to_string(info.index); });
+INSTANTIATE_TEST_SUITE_P(
+    Window, TypedLanguage,
+    ::testing::Values(typedcase{"English", &englishtexts}, typedcase{"Nederlands", &dutchtexts},
+                      typedcase{"english", nullptr}, typedcase{" English", nullptr},
+                      typedcase{"ENGLISH", nullptr}, typedcase{"nederlands", nullptr},
+                      typedcase{"Engl", nullptr}),
+    [](const auto& info) { return "case" + std::to_string(info.index); });
 
 TEST_F(Window, EnglishWithABlankThatNeverReadEnglishChangesNothing)
 {
@@ -335,8 +345,8 @@ TEST_F(Window, SwatchShowsTheColourInsideABlackOutline)
     ASSERT_EQ(image.size(), QSize(17, 17));
     EXPECT_EQ(image.pixelColor(8, 8), QColor(255, 0, 0));
     EXPECT_EQ(image.pixelColor(1, 1), QColor(255, 0, 0));
-    for (const QPoint edge : {QPoint(0, 0), QPoint(16, 16), QPoint(8, 0), QPoint(0, 8),
-                              QPoint(16, 8), QPoint(8, 16)}) {
+    for (const QPoint edge :
+         {QPoint(0, 0), QPoint(16, 16), QPoint(8, 0), QPoint(0, 8), QPoint(16, 8), QPoint(8, 16)}) {
         EXPECT_EQ(image.pixelColor(edge), QColor(0, 0, 0)) << edge.x() << "," << edge.y();
     }
 }
@@ -467,9 +477,8 @@ TEST_F(Window, KeyboardPressOfAButtonMakesItsPaper)
 TEST_F(Window, ExceptionFromAHandlerIsShownAndTheWindowGoesOn)
 {
     std::vector<std::pair<QString, QString>> shown;
-    setexceptionview([&](const QString& caption, const QString& text) {
-        shown.emplace_back(caption, text);
-    });
+    setexceptionview(
+        [&](const QString& caption, const QString& text) { shown.emplace_back(caption, text); });
     {
         // A broken environment makes the writer throw while it draws.
         const testutil::fixeddate broken("not a number");
