@@ -10,6 +10,7 @@
 #include <array>
 #include <string>
 
+#include "app/button.h"
 #include "app/defaulthandler.h"
 #include "app/qtdialogs.h"
 #include "app/shape.h"
@@ -106,7 +107,7 @@ QFont windowfont()
 
 QPushButton* makebutton(QWidget* parent, const char* text, int left, int top, int width, int height)
 {
-    auto* button = new QPushButton(QString::fromLatin1(text), parent);
+    auto* button = new TButton(QString::fromLatin1(text), parent);
     button->setGeometry(left, top, width, height);
     button->setFocusPolicy(Qt::StrongFocus);
     return button;

@@ -195,6 +195,40 @@ TEST_F(Window, ControlsStandWhereTheLayoutPutsThemAndStayThereOnResize)
     }
 }
 
+// Where a button's caption is drawn: the pixels that change when it is blanked.
+QRect captionpixels(QPushButton* button)
+{
+    const QImage with = button->grab().toImage();
+    const QString caption = button->text();
+    button->setText(QString());
+    const QImage without = button->grab().toImage();
+    button->setText(caption);
+    QRect drawn;
+    for (int y = 0; y < with.height(); ++y) {
+        for (int x = 0; x < with.width(); ++x) {
+            if (with.pixel(x, y) != without.pixel(x, y)) {
+                drawn |= QRect(x, y, 1, 1);
+            }
+        }
+    }
+    return drawn;
+}
+
+TEST_F(Window, EveryCaptionShowsWholeInsideItsButton)
+{
+    for (const bool english : {false, true}) {
+        if (english) {
+            type("English");
+        }
+        for (QPushButton* button : {form.Button1, form.Button2, form.Button3, form.Button4}) {
+            const QRect drawn = captionpixels(button);
+            const QRect inside = button->rect().adjusted(2, 2, -2, -2);
+            EXPECT_FALSE(drawn.isEmpty()) << button->text().toStdString();
+            EXPECT_TRUE(inside.contains(drawn)) << button->text().toStdString();
+        }
+    }
+}
+
 TEST_F(Window, StartsWithTheStartupTextsAndNoLanguagePicked)
 {
     EXPECT_EQ(texts(), startuptexts);
