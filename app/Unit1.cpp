@@ -198,7 +198,14 @@ TForm1::TForm1(ColorChooser* chooser, UserDialogs* dialogs, QWidget* parent)
             [this] { guarded([this] { ComboBox1Change(ComboBox1); }); });
 }
 
-TForm1::~TForm1() = default;
+TForm1::~TForm1()
+{
+    // The controls outlive this object's own part and may still signal while
+    // they are torn down (the chooser clears its text); no handler may run then.
+    for (QObject* control : children()) {
+        QObject::disconnect(control, nullptr, this, nullptr);
+    }
+}
 
 TColor TForm1::currentcolor() const
 {
