@@ -212,34 +212,24 @@ TColor TForm1::currentcolor() const
     return Shape1->brushcolor();
 }
 
-void TForm1::runpaper(std::string_view name)
-{
-    const paperkind* paper = findpaper(name);
-    if (paper == nullptr) {
-        userdialogs->error("The " + std::string(name) + " paper is not available in this build.");
-        return;
-    }
-    ::makepaper(*paper, currentcolor(), std::string(paper->filename), userdialogs);
-}
-
 void TForm1::Button1Click(QObject* /*sender*/)
 {
-    runpaper("millimeter");
+    millimeterpaper(currentcolor(), userdialogs);
 }
 
 void TForm1::Button2Click(QObject* /*sender*/)
 {
-    runpaper("log");
+    logpaper(currentcolor(), userdialogs);
 }
 
 void TForm1::Button3Click(QObject* /*sender*/)
 {
-    runpaper("loglog");
+    loglogpaper(currentcolor(), userdialogs);
 }
 
 void TForm1::Button4Click(QObject* /*sender*/)
 {
-    runpaper("normal");
+    normalpaper(currentcolor(), userdialogs);
 }
 
 void TForm1::Shape1MouseDown(QObject* /*sender*/, Qt::MouseButton /*button*/,

@@ -50,7 +50,6 @@ protected:
 
 private:
     void applytexts(const languagetexts& language);
-    void runpaper(std::string_view name);
     void fitouterframe();
 
     std::unique_ptr<ColorChooser> ownchooser;

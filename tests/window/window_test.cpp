@@ -448,14 +448,6 @@ TEST_P(PaperButton, WritesItsFileInTheSwatchColourAndAnswersThePreviewQuestion)
     QTest::mouseClick(button(b.number), Qt::LeftButton);
 
     const std::string file = here.dir().file(b.file);
-    if (findpaper(b.paper) == nullptr) {
-        // A paper this build does not have is reported, not silently skipped.
-        ASSERT_EQ(dialogs.errors.size(), 1u);
-        EXPECT_EQ(dialogs.errors[0],
-                  std::string("The ") + b.paper + " paper is not available in this build.");
-        EXPECT_TRUE(here.dir().entries().empty());
-        return;
-    }
     EXPECT_TRUE(dialogs.errors.empty());
     EXPECT_EQ(here.dir().entries(), std::vector<std::string>{b.file});
     const std::string saved = std::string("Succesfully saved ") + b.file + ".";
