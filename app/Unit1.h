@@ -4,7 +4,6 @@
 
 #include <QWidget>
 #include <memory>
-#include <string_view>
 
 #include "app/colordialog.h"
 #include "pdf/dialogs.h"
