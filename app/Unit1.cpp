@@ -1,0 +1,285 @@
+#include "app/Unit1.h"
+
+#include <QComboBox>
+#include <QFontDatabase>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QStringList>
+#include <QTimer>
+#include <array>
+#include <string>
+
+#include "app/button.h"
+#include "app/defaulthandler.h"
+#include "app/qtdialogs.h"
+#include "app/shape.h"
+#include "papers/papers.h"
+
+// One language's texts, in the order they are applied.
+struct languagetexts {
+    const char* button1;
+    const char* button2;
+    const char* button3;
+    const char* button4;
+    const char* label1;
+    const char* caption;
+    std::array<const char*, 5> help;  // the first replaces the text, the others are appended
+};
+
+namespace {
+
+constexpr int outerleft = 232;
+constexpr int outertop = 242;
+constexpr int outerwidth = 696;
+constexpr int outerheight = 480;
+
+// The help text at start-up: twelve lines, several ending in a blank. It is
+// not the Dutch text of the language switch, and no switch brings it back.
+const char* const startuphelp[] = {
+    "Met dit programma kun je millimeterpapier, logaritmisch papier, ",
+    "dubbelllogaritmisch papier en normaal waarschijnlijkheids papier maken.",
+    "Door hierboven een kleur te kiezen kun je het papier in de gewenste kleur ",
+    "krijgen.",
+    "Het programma produceert een pdf-bestand met het gewenste papier.",
+    "Afdrukken kan dan via Acrobat Reader.",
+    "Het geproduceerde materiaal is bestemd om te printen, niet om op het scherm ",
+    "te bekijken.",
+    "Je kunt de gemaakte pdf-bestanden later opnieuw gebruiken zonder het ",
+    "programma opnieuw te starten.",
+    "",
+    "Dit programma is gemaakt door Orvandel.",
+};
+
+const languagetexts english = {
+    "millimeter paper",
+    "logaritmic paper",
+    "double logaritmic paper",
+    "normal probability paper",
+    "color",
+    "graphing papers",
+    {
+        "With this program you can make millimeterpaper, logaritmic paper, double logaritmic "
+        "paper and normal probability paper. By choosing a color you can make the color you "
+        "want.",
+        "The program produces a pdf-file with the selected kind of paper. Printing is possible "
+        "by means of Acrobat Reader.",
+        "The produced material is meant for printing, not for viewing on screen. ",
+        "You can reuse the produced pdf-files without using the program again.",
+        "This program is made by Orvandel.",
+    },
+};
+
+const languagetexts dutch = {
+    "millimeter papier",
+    "logaritmisch papier",
+    "dubbel logaritmisch papier",
+    "normaalwaarsch. papier",
+    "kleur",
+    "Tarvelin",
+    {
+        "Met dit programma kun je millimeterpapier, logaritmisch papier, dubbellogaritmisch "
+        "papier en normaal waarschijnlijkheids papier maken. Door hierboven een kleur te kiezen "
+        "kun je het papier in de gewenste kleur krijgen.",
+        "Het programma produceert een pdf-bestand met het gewenste papier.Afdrukken kan dan via "
+        "Acrobat Reader.",
+        "Het geproduceerde materiaal is bestemd om te printen, niet om op het scherm te "
+        "bekijken.",
+        "Je kunt de gemaakte pdf-bestanden later opnieuw gebruiken zonder het programma "
+        "opnieuw te starten. ",
+        "Dit programma is gemaakt door Orvandel.",
+    },
+};
+
+// The designer's font where it exists, else the desktop's sans-serif face.
+QFont windowfont()
+{
+    QFont font;
+    if (QFontDatabase::families().contains(QStringLiteral("MS Sans Serif"))) {
+        font.setFamily(QStringLiteral("MS Sans Serif"));
+    } else {
+        font.setFamily(QStringLiteral("Sans Serif"));
+        font.setStyleHint(QFont::SansSerif);
+    }
+    font.setPixelSize(11);
+    return font;
+}
+
+QPushButton* makebutton(QWidget* parent, const char* text, int left, int top, int width, int height)
+{
+    auto* button = new TButton(QString::fromLatin1(text), parent);
+    button->setGeometry(left, top, width, height);
+    button->setFocusPolicy(Qt::StrongFocus);
+    return button;
+}
+
+}  // namespace
+
+TForm1::TForm1(ColorChooser* chooser, UserDialogs* dialogs, QWidget* parent)
+    : QWidget(parent),
+      ownchooser(chooser != nullptr ? nullptr : std::make_unique<QtColorChooser>(this)),
+      owndialogs(dialogs != nullptr ? nullptr : std::make_unique<QtDialogs>(this)),
+      userdialogs(dialogs != nullptr ? dialogs : owndialogs.get()),
+      ColorDialog1(chooser != nullptr ? *chooser : *ownchooser)
+{
+    setWindowTitle(QStringLiteral("Tarvelin"));
+    setFont(windowfont());
+    QPalette face = palette();
+    face.setColor(QPalette::Window, face.color(QPalette::Button));
+    setPalette(face);
+    setAutoFillBackground(true);
+    // Without a layout every control keeps its place and size when the window is resized.
+    move(outerleft, outertop);
+    resize(outerwidth, outerheight);
+
+    Button1 = makebutton(this, "millimeterpapier", 48, 48, 129, 49);
+    Button2 = makebutton(this, "logaritmisch papier", 48, 112, 129, 41);
+    Button3 = makebutton(this, "dubbellogaritmisch papier", 48, 168, 129, 41);
+    Button4 = makebutton(this, "normaal waarsch. papier", 48, 224, 129, 33);
+
+    Memo1 = new QPlainTextEdit(this);
+    Memo1->setGeometry(264, 88, 377, 209);
+    Memo1->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    Memo1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    Memo1->setTabChangesFocus(true);
+    QPalette memoface = Memo1->palette();
+    memoface.setColor(QPalette::Base, memoface.color(QPalette::Button));
+    Memo1->setPalette(memoface);
+    QStringList help;
+    for (const char* line : startuphelp) {
+        help << QString::fromLatin1(line);
+    }
+    Memo1->setPlainText(help.join(QLatin1Char('\n')));
+
+    ComboBox1 = new QComboBox(this);
+    ComboBox1->setGeometry(248, 24, 169, 21);
+    ComboBox1->setEditable(true);
+    // The field holds exactly what the user typed or picked: no completion
+    // that would turn "e" into "English", and Enter adds no new items.
+    ComboBox1->setCompleter(nullptr);
+    ComboBox1->setInsertPolicy(QComboBox::NoInsert);
+    ComboBox1->addItems({QStringLiteral("Nederlands"), QStringLiteral("English")});
+    ComboBox1->setCurrentIndex(-1);
+    ComboBox1->setEditText(QStringLiteral("Choose your language"));
+
+    Label1 = new QLabel(QStringLiteral("kleur"), this);
+    Label1->move(488, 48);
+    Label1->adjustSize();
+
+    Shape1 = new TShape(this);
+    Shape1->setGeometry(528, 48, 17, 17);
+
+    setTabOrder(Button1, Button2);
+    setTabOrder(Button2, Button3);
+    setTabOrder(Button3, Button4);
+    setTabOrder(Button4, Memo1);
+    setTabOrder(Memo1, ComboBox1);
+
+    // Every handler runs guarded, so that what it throws reaches the default
+    // handler without unwinding through the toolkit.
+    connect(Button1, &QPushButton::clicked, this,
+            [this] { guarded([this] { Button1Click(Button1); }); });
+    connect(Button2, &QPushButton::clicked, this,
+            [this] { guarded([this] { Button2Click(Button2); }); });
+    connect(Button3, &QPushButton::clicked, this,
+            [this] { guarded([this] { Button3Click(Button3); }); });
+    connect(Button4, &QPushButton::clicked, this,
+            [this] { guarded([this] { Button4Click(Button4); }); });
+    connect(Shape1, &TShape::mousedown, this,
+            [this](Qt::MouseButton button, Qt::KeyboardModifiers shift, QPoint position) {
+                guarded([&] { Shape1MouseDown(Shape1, button, shift, position); });
+            });
+    // Typing and picking a different item both change the edit text; picking
+    // the item the field already shows changes nothing there but still counts.
+    connect(ComboBox1, &QComboBox::editTextChanged, this,
+            [this] { guarded([this] { ComboBox1Change(ComboBox1); }); });
+    connect(ComboBox1, &QComboBox::textActivated, this,
+            [this] { guarded([this] { ComboBox1Change(ComboBox1); }); });
+}
+
+TForm1::~TForm1()
+{
+    // The controls outlive this object's own part and may still signal while
+    // they are torn down (the chooser clears its text); no handler may run then.
+    for (QObject* control : children()) {
+        QObject::disconnect(control, nullptr, this, nullptr);
+    }
+}
+
+TColor TForm1::currentcolor() const
+{
+    return Shape1->brushcolor();
+}
+
+void TForm1::Button1Click(QObject* /*sender*/)
+{
+    millimeterpaper(currentcolor(), userdialogs);
+}
+
+void TForm1::Button2Click(QObject* /*sender*/)
+{
+    logpaper(currentcolor(), userdialogs);
+}
+
+void TForm1::Button3Click(QObject* /*sender*/)
+{
+    loglogpaper(currentcolor(), userdialogs);
+}
+
+void TForm1::Button4Click(QObject* /*sender*/)
+{
+    normalpaper(currentcolor(), userdialogs);
+}
+
+void TForm1::Shape1MouseDown(QObject* /*sender*/, Qt::MouseButton /*button*/,
+                             Qt::KeyboardModifiers /*shift*/, QPoint /*position*/)
+{
+    if (ColorDialog1.Execute()) {
+        Shape1->setbrushcolor(ColorDialog1.Color);
+    }
+}
+
+void TForm1::ComboBox1Change(QObject* /*sender*/)
+{
+    if (ComboBox1->currentText() == QLatin1String("English")) {
+        applytexts(english);
+    }
+    if (ComboBox1->currentText() == QLatin1String("Nederlands")) {
+        applytexts(dutch);
+    }
+}
+
+void TForm1::applytexts(const languagetexts& language)
+{
+    Button1->setText(QString::fromLatin1(language.button1));
+    Button2->setText(QString::fromLatin1(language.button2));
+    Button3->setText(QString::fromLatin1(language.button3));
+    Button4->setText(QString::fromLatin1(language.button4));
+    Label1->setText(QString::fromLatin1(language.label1));
+    Label1->adjustSize();
+    setWindowTitle(QString::fromLatin1(language.caption));
+    Memo1->setPlainText(QString::fromLatin1(language.help[0]));
+    for (std::size_t i = 1; i < language.help.size(); ++i) {
+        Memo1->appendPlainText(QString::fromLatin1(language.help[i]));
+    }
+}
+
+void TForm1::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    if (!framefitted) {
+        framefitted = true;
+        // The frame's size is known only once the window is on screen.
+        QTimer::singleShot(0, this, &TForm1::fitouterframe);
+    }
+}
+
+// The window's outer size, frame included, is what the layout was made for.
+void TForm1::fitouterframe()
+{
+    const QSize frame = frameGeometry().size() - geometry().size();
+    if (!frame.isEmpty()) {
+        resize(outerwidth - frame.width(), outerheight - frame.height());
+    }
+}

@@ -1,0 +1,62 @@
+// The main window: four paper buttons, the colour swatch with its colour
+// dialog, the language chooser and the help text.
+#pragma once
+
+#include <QWidget>
+#include <memory>
+
+#include "app/colordialog.h"
+#include "pdf/dialogs.h"
+
+class QComboBox;
+class QLabel;
+class QPlainTextEdit;
+class QPushButton;
+class TShape;
+struct languagetexts;
+
+class TForm1 : public QWidget {
+    Q_OBJECT
+public:
+    // chooser and dialogs are not owned; nullptr gives the toolkit's colour
+    // dialog and message boxes.
+    explicit TForm1(ColorChooser* chooser = nullptr, UserDialogs* dialogs = nullptr,
+                    QWidget* parent = nullptr);
+    ~TForm1() override;
+
+    QPushButton* Button1;
+    QPushButton* Button2;
+    QPushButton* Button3;
+    QPushButton* Button4;
+    QPlainTextEdit* Memo1;
+    QComboBox* ComboBox1;
+    QLabel* Label1;
+    TShape* Shape1;
+
+    void Button1Click(QObject* sender);
+    void Button2Click(QObject* sender);
+    void Button3Click(QObject* sender);
+    void Button4Click(QObject* sender);
+    void Shape1MouseDown(QObject* sender, Qt::MouseButton button, Qt::KeyboardModifiers shift,
+                         QPoint position);
+    void ComboBox1Change(QObject* sender);
+
+    // The colour the papers are drawn in: the swatch's fill colour.
+    [[nodiscard]] TColor currentcolor() const;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void applytexts(const languagetexts& language);
+    void fitouterframe();
+
+    std::unique_ptr<ColorChooser> ownchooser;
+    std::unique_ptr<UserDialogs> owndialogs;
+    UserDialogs* userdialogs;
+    bool framefitted = false;
+
+public:
+    // Declared after its chooser, which it uses.
+    TColorDialog ColorDialog1;
+};

@@ -1,0 +1,61 @@
+#include "app/defaulthandler.h"
+
+#include <QMessageBox>
+
+namespace {
+
+exceptionview currentview;
+
+void errorbox(const QString& caption, const QString& text)
+{
+    QMessageBox box(QMessageBox::Critical, caption, text, QMessageBox::Ok,
+                    QApplication::activeWindow());
+    box.setTextFormat(Qt::PlainText);
+    box.exec();
+}
+
+}  // namespace
+
+QString exceptiontext(std::exception_ptr exception)
+{
+    QString text;
+    try {
+        std::rethrow_exception(exception);
+    } catch (const std::exception& e) {
+        text = QString::fromUtf8(e.what());
+    } catch (...) {
+        text = QStringLiteral("Unknown error");
+    }
+    if (!text.endsWith(QLatin1Char('.'))) {
+        text += QLatin1Char('.');
+    }
+    return text;
+}
+
+void handleexception(std::exception_ptr exception)
+{
+    const QString caption = QApplication::applicationDisplayName();
+    const QString text = exceptiontext(exception);
+    if (currentview) {
+        currentview(caption, text);
+    } else {
+        errorbox(caption, text);
+    }
+}
+
+void setexceptionview(exceptionview view)
+{
+    currentview = std::move(view);
+}
+
+TApplication::TApplication(int& argc, char** argv) : QApplication(argc, argv) {}
+
+bool TApplication::notify(QObject* receiver, QEvent* event)
+{
+    try {
+        return QApplication::notify(receiver, event);
+    } catch (...) {
+        handleexception(std::current_exception());
+        return true;
+    }
+}

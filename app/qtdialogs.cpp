@@ -1,0 +1,63 @@
+#include "app/qtdialogs.h"
+
+#include <QApplication>
+#include <QDesktopServices>
+#include <QFile>
+#include <QFileInfo>
+#include <QMessageBox>
+#include <QUrl>
+
+namespace {
+
+QMessageBox::StandardButton showbox(QWidget* owner, QMessageBox::Icon icon, const std::string& text,
+                                    QMessageBox::StandardButtons buttons,
+                                    QMessageBox::StandardButton defaultbutton)
+{
+    QMessageBox box(icon, QApplication::applicationDisplayName(), messagetext(text), buttons,
+                    owner);
+    // File names are shown as they are, never taken for markup.
+    box.setTextFormat(Qt::PlainText);
+    box.setDefaultButton(defaultbutton);
+    return static_cast<QMessageBox::StandardButton>(box.exec());
+}
+
+}  // namespace
+
+QString messagetext(const std::string& text)
+{
+    QString shown = QString::fromStdString(text);
+    shown.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    shown.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    return shown;
+}
+
+void QtDialogs::information(const std::string& text)
+{
+    showbox(owner, QMessageBox::NoIcon, text, QMessageBox::Ok, QMessageBox::Ok);
+}
+
+Answer QtDialogs::question(const std::string& text)
+{
+    // Escape and the window's close box give Cancel.
+    switch (showbox(owner, QMessageBox::Question, text,
+                    QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, QMessageBox::Yes)) {
+        case QMessageBox::Yes:
+            return Answer::yes;
+        case QMessageBox::No:
+            return Answer::no;
+        default:
+            return Answer::cancel;
+    }
+}
+
+void QtDialogs::error(const std::string& text)
+{
+    showbox(owner, QMessageBox::Critical, text, QMessageBox::Ok, QMessageBox::Ok);
+}
+
+void QtDialogs::opendocument(const std::string& path)
+{
+    // A file URL goes to the desktop's handler directly; no shell sees the name.
+    const QString absolute = QFileInfo(QFile::decodeName(path.c_str())).absoluteFilePath();
+    QDesktopServices::openUrl(QUrl::fromLocalFile(absolute));
+}

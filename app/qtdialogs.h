@@ -1,0 +1,26 @@
+// The page writer's save messages as the toolkit's message boxes, and the
+// saved document opened in the desktop's viewer for PDF files.
+#pragma once
+
+#include <QString>
+
+#include "pdf/dialogs.h"
+
+class QWidget;
+
+class QtDialogs : public UserDialogs {
+public:
+    // owner: the window the message boxes are modal to; may be null.
+    explicit QtDialogs(QWidget* owner) : owner(owner) {}
+    void information(const std::string& text) override;
+    Answer question(const std::string& text) override;
+    void error(const std::string& text) override;
+    void opendocument(const std::string& path) override;
+
+private:
+    QWidget* owner;
+};
+
+// A message of the writer as the message boxes show it: each carriage return
+// is a line break.
+QString messagetext(const std::string& text);

@@ -1,0 +1,109 @@
+// Stand-ins for the window's dialogs that answer from a script and remember
+// what they were shown, and helpers for modal dialogs and the working folder.
+#pragma once
+
+#include <QApplication>
+#include <QTimer>
+#include <QWidget>
+#include <deque>
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "app/colordialog.h"
+#include "pdf/dialogs.h"
+#include "testutil.h"
+
+class scriptedchooser : public ColorChooser {
+public:
+    struct reply {
+        bool ok = false;
+        TColor color = clBlack;              // what the user left selected
+        std::optional<customcolors> custom;  // custom colours the user edited
+    };
+    struct opening {
+        TColor color;
+        customcolors custom;
+    };
+
+    bool choose(TColor& color, customcolors& custom) override
+    {
+        openings.push_back({color, custom});
+        const reply r = replies.empty() ? reply{} : replies.front();
+        if (!replies.empty()) {
+            replies.pop_front();
+        }
+        // Even a cancelled dialog may hand back edited values; the window
+        // must not take them.
+        color = r.color;
+        if (r.custom) {
+            custom = *r.custom;
+        }
+        return r.ok;
+    }
+
+    std::deque<reply> replies;
+    std::vector<opening> openings;
+};
+
+class scripteddialogs : public UserDialogs {
+public:
+    void information(const std::string& text) override { informations.push_back(text); }
+    Answer question(const std::string& text) override
+    {
+        questions.push_back(text);
+        return answer;
+    }
+    void error(const std::string& text) override { errors.push_back(text); }
+    void opendocument(const std::string& path) override { opened.push_back(path); }
+
+    Answer answer = Answer::no;
+    std::vector<std::string> informations;
+    std::vector<std::string> questions;
+    std::vector<std::string> errors;
+    std::vector<std::string> opened;
+};
+
+inline void PrintTo(const QString& text, std::ostream* os)
+{
+    *os << '"' << text.toStdString() << '"';
+}
+
+inline void PrintTo(Answer answer, std::ostream* os)
+{
+    const char* const names[] = {"Yes", "No", "Cancel"};
+    *os << names[static_cast<int>(answer)];
+}
+
+// Once a modal dialog is up, hands it to act, which must close it. Stops
+// looking after a few seconds when none appears.
+inline void whenmodal(std::function<void(QWidget*)> act, int attempts = 300)
+{
+    QTimer::singleShot(10, [act = std::move(act), attempts]() mutable {
+        if (QWidget* modal = QApplication::activeModalWidget(); modal != nullptr) {
+            act(modal);
+        } else if (attempts > 0) {
+            whenmodal(std::move(act), attempts - 1);
+        }
+    });
+}
+
+// Makes a fresh temporary folder the current directory for the scope.
+class inside {
+public:
+    inside() : previous(std::filesystem::current_path())
+    {
+        std::filesystem::current_path(folder.path());
+    }
+    ~inside() { std::filesystem::current_path(previous); }
+    inside(const inside&) = delete;
+    inside& operator=(const inside&) = delete;
+    [[nodiscard]] const testutil::tempdir& dir() const { return folder; }
+
+private:
+    testutil::tempdir folder;
+    std::filesystem::path previous;
+};
