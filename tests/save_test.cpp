@@ -245,6 +245,20 @@ const std::vector<savefault>& savefaults()
     return cases;
 }
 
+// The tool, copied where a plain user can run it whatever folder the build is in.
+const std::string& toolforanyuser()
+{
+    static const testutil::tempdir holder;
+    static const std::string copy = [] {
+        ::chmod(holder.path().c_str(), 0755);
+        const std::string path = holder.file("tarvelin-cli");
+        fs::copy_file(TARVELIN_CLI, path);
+        fs::permissions(path, fs::perms(0755));
+        return path;
+    }();
+    return copy;
+}
+
 // Each fault, through savetofile and through the tool: the exact failure
 // text, every file as it was (the good file byte for byte) and no temporary.
 TEST(Save, FailuresKeepTheOldFileAndLeaveNoTemporary)
@@ -269,7 +283,7 @@ TEST(Save, FailuresKeepTheOldFileAndLeaveNoTemporary)
                 options.environment = {"SOURCE_DATE_EPOCH=0"};
                 options.plainuser = c.plainuser;
                 options.sizelimit = c.sizelimit;
-                testutil::childprocess cli({TARVELIN_CLI, "--open", "-o", target, "millimeter"},
+                testutil::childprocess cli({toolforanyuser(), "--open", "-o", target, "millimeter"},
                                            options);
                 EXPECT_EQ(cli.wait(), 1);
                 EXPECT_EQ(cli.err(), failure + "\n");
