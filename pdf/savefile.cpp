@@ -49,7 +49,10 @@ std::string temporaryname(const std::string& path)
     static std::atomic<unsigned> counter{0};
     static const unsigned seed = std::random_device{}();
     const auto slash = path.find_last_of('/');
-    const std::string base = slash == std::string::npos ? path : path.substr(slash + 1);
+    // Only the start of the name, so that the temporary name stays within
+    // the file system's limit for any name the target itself may have.
+    const std::string base =
+        (slash == std::string::npos ? path : path.substr(slash + 1)).substr(0, 64);
     return directoryof(path) + "." + base + "." + std::to_string(::getpid()) + "." +
            std::to_string(seed) + "." + std::to_string(counter.fetch_add(1)) + ".tmp";
 }

@@ -338,4 +338,18 @@ TEST(Save, NamesWithShellCharactersAreJustNames)
     EXPECT_EQ(dir.entries().size(), 5u);
 }
 
+// A name as long as the file system allows still saves: the temporary name
+// beside it must not be longer than that.
+TEST(Save, TheLongestNameSaves)
+{
+    testutil::tempdir dir;
+    const std::string name = std::string(255 - 4, 'a') + ".pdf";
+    testutil::writefile(dir.file(name), goodfile);
+    scripteddialogs dialogs;
+    save(dir.file(name), dialogs);
+    EXPECT_EQ(dialogs.said.front(), "info: Succesfully saved " + dir.file(name) + ".");
+    EXPECT_EQ(testutil::readfile(dir.file(name)), document());
+    EXPECT_EQ(dir.entries(), lines{name});
+}
+
 }  // namespace
