@@ -92,6 +92,11 @@ void replacefile(const std::string& requested, std::string_view bytes)
         writeinplace(path, bytes);
         return;
     }
+    // Renaming over a file needs only the folder's permission; a file the
+    // user may not write stays as it is, as it would for a plain write.
+    if (exists && S_ISREG(st.st_mode) && ::access(path.c_str(), W_OK) != 0) {
+        fail("write " + path);
+    }
 
     std::string temp;
     int fd = -1;

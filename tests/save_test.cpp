@@ -209,6 +209,14 @@ const std::vector<savefault>& savefaults()
              return d.file("ro/millimeter.pdf");
          },
          true, std::nullopt},
+        {"read-only file in a writable folder",
+         [](const tempdir& d, mount&) {
+             testutil::writefile(d.file("millimeter.pdf"), goodfile);
+             ::chmod(d.file("millimeter.pdf").c_str(), 0444);
+             ::chmod(d.path().c_str(), 0777);
+             return d.file("millimeter.pdf");
+         },
+         true, std::nullopt},
         {"full disk: /dev/full", [](const tempdir&, mount&) { return std::string("/dev/full"); },
          false, std::nullopt},
         {"full disk: a small file system holding the good file",
