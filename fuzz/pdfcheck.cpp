@@ -1,13 +1,12 @@
 #include "fuzz/pdfcheck.h"
 
+#include <cmath>
+#include <map>
 #include <qpdf/QPDF.hh>
 #include <qpdf/QPDFExc.hh>
 #include <qpdf/QPDFObjectHandle.hh>
 #include <qpdf/QPDFPageDocumentHelper.hh>
 #include <qpdf/QPDFPageObjectHelper.hh>
-
-#include <cmath>
-#include <map>
 #include <stdexcept>
 #include <string_view>
 

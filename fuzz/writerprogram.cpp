@@ -57,10 +57,29 @@ public:
         using ld = std::numeric_limits<extended>;
         using d = std::numeric_limits<double>;
         static constexpr std::array<extended, 24> edges = {
-            999999.4999L, 999999.5L, 1e6L,     -999999.5L, 1e-5L,    0.99999e-5L,
-            -1e-5L,       5e-5L,     4.9999e-5L, 0.00005L, 1e5L,     99999.99995L,
-            12.7L,        -12.7L,    1044,     684,       19,       29,
-            0.5L,         1e18L,     1e-18L,   3.14159265358979323846L, 2147483648.0L,
+            999999.4999L,
+            999999.5L,
+            1e6L,
+            -999999.5L,
+            1e-5L,
+            0.99999e-5L,
+            -1e-5L,
+            5e-5L,
+            4.9999e-5L,
+            0.00005L,
+            1e5L,
+            99999.99995L,
+            12.7L,
+            -12.7L,
+            1044,
+            684,
+            19,
+            29,
+            0.5L,
+            1e18L,
+            1e-18L,
+            3.14159265358979323846L,
+            2147483648.0L,
             9.2233720368547758e18L,
         };
         const std::uint8_t kind = byte();
@@ -113,9 +132,14 @@ public:
     {
         using namespace std::string_view_literals;
         static constexpr std::array<std::string_view, 15> pieces = {
-            "("sv,      ")"sv,   "\\"sv,          "obj"sv,     "endstream"sv,
-            "endobj"sv, "stream"sv, "\r\n"sv,      "%%EOF"sv,   "\xE2\x82\xAC"sv,
-            "\xC3"sv,   "\xF0\x9F\x98\x80"sv, "1 0 obj"sv, ")) Tj ET"sv, "\0"sv,
+            "("sv,         ")"sv,
+            "\\"sv,        "obj"sv,
+            "endstream"sv, "endobj"sv,
+            "stream"sv,    "\r\n"sv,
+            "%%EOF"sv,     "\xE2\x82\xAC"sv,
+            "\xC3"sv,      "\xF0\x9F\x98\x80"sv,
+            "1 0 obj"sv,   ")) Tj ET"sv,
+            "\0"sv,
         };
         const std::size_t length = byte() % 48;
         std::string out;
@@ -150,7 +174,7 @@ public:
     TColor color()
     {
         static constexpr std::array<TColor, 8> common = {
-            clBlack, clWhite, 0x808080, 0x0000FF, clBtnFace, clWindowText, systemcolorbit | 0xFF,
+            clBlack,    clWhite, 0x808080, 0x0000FF, clBtnFace, clWindowText, systemcolorbit | 0xFF,
             0xFF000000,
         };
         switch (byte() % 4) {
@@ -327,8 +351,8 @@ void runops(tpdf& pdf, decoder& in, expectation& expected)
             }
             case 9: {
                 // A new document in the middle discards the old one.
-                const extended w = in.number(), h = in.number(), l = in.number(),
-                               r = in.number(), b = in.number(), t = in.number();
+                const extended w = in.number(), h = in.number(), l = in.number(), r = in.number(),
+                               b = in.number(), t = in.number();
                 if (call(pdf, "begindoc", true, [&] { pdf.begindoc(w, h, l, r, b, t); })) {
                     expected = {};
                 }
@@ -348,14 +372,12 @@ void runops(tpdf& pdf, decoder& in, expectation& expected)
                 const extended x1 = in.number(), y1 = in.number(), x2 = in.number(),
                                y2 = in.number();
                 const TColor f = in.color();
-                call(pdf, "rectangle", false,
-                     [&] { pdf.rectangle(s, filled, x1, y1, x2, y2, f); });
+                call(pdf, "rectangle", false, [&] { pdf.rectangle(s, filled, x1, y1, x2, y2, f); });
                 break;
             }
             case 12: {
                 const TColor c = in.color();
-                const extended x = in.number(), y = in.number(), dx = in.number(),
-                               dy = in.number();
+                const extended x = in.number(), y = in.number(), dx = in.number(), dy = in.number();
                 call(pdf, "drawvector", false, [&] { pdf.drawvector(c, x, y, dx, dy); });
                 break;
             }
@@ -405,15 +427,18 @@ void runops(tpdf& pdf, decoder& in, expectation& expected)
                                ry = in.number(), a0 = in.number(), a1 = in.number();
                 const TColor f = in.color();
                 static constexpr std::array<const char*, 3> names = {"arc", "chord", "pie"};
-                call(pdf, names[which], false, [&] {
-                    if (which == 0) {
-                        pdf.arc(s, cx, cy, rx, ry, a0, a1);
-                    } else if (which == 1) {
-                        pdf.chord(s, filled, cx, cy, rx, ry, a0, a1, f);
-                    } else {
-                        pdf.pie(s, filled, cx, cy, rx, ry, a0, a1, f);
-                    }
-                }, drawnothing);
+                call(
+                    pdf, names[which], false,
+                    [&] {
+                        if (which == 0) {
+                            pdf.arc(s, cx, cy, rx, ry, a0, a1);
+                        } else if (which == 1) {
+                            pdf.chord(s, filled, cx, cy, rx, ry, a0, a1, f);
+                        } else {
+                            pdf.pie(s, filled, cx, cy, rx, ry, a0, a1, f);
+                        }
+                    },
+                    drawnothing);
                 break;
             }
 #endif
@@ -429,8 +454,7 @@ void runwriterprogram(const std::uint8_t* data, std::size_t size)
 {
     decoder in(data, size);
     tpdf pdf;
-    for (int document = 0; document < maxdocuments && (document == 0 || !in.done());
-         ++document) {
+    for (int document = 0; document < maxdocuments && (document == 0 || !in.done()); ++document) {
         if (document > 0 && in.flag()) {
             pdf.clear();
             if (!pdf.linelist().empty()) {

@@ -128,9 +128,13 @@ TEST(CliProgram, OpenHandsTheViewerExactlyThePath)
     } cases[] = {
         {{"-d", "sub", "-o", "a b;$(touch pwned)`touch pwned`'q\"&|<>*?.pdf"},
          "./sub/a b;$(touch pwned)`touch pwned`'q\"&|<>*?.pdf"},
-        {{"-o", "gr\xC3\xA4" "ph paper.pdf"}, "./gr\xC3\xA4" "ph paper.pdf"},
-        {{"-o", "-x.pdf"}, "./-x.pdf"},                  // not an option to the viewer
-        {{"-o", "mailto:x.pdf"}, "./mailto:x.pdf"},      // not an address
+        {{"-o",
+          "gr\xC3\xA4"
+          "ph paper.pdf"},
+         "./gr\xC3\xA4"
+         "ph paper.pdf"},
+        {{"-o", "-x.pdf"}, "./-x.pdf"},              // not an option to the viewer
+        {{"-o", "mailto:x.pdf"}, "./mailto:x.pdf"},  // not an address
         {{"-o", dir.file("sub/abs $HOME.pdf")}, dir.file("sub/abs $HOME.pdf")},
     };
     for (const auto& c : cases) {
@@ -139,12 +143,11 @@ TEST(CliProgram, OpenHandsTheViewerExactlyThePath)
         lines argv = {TARVELIN_CLI, "--open"};
         argv.insert(argv.end(), c.args.begin(), c.args.end());
         argv.push_back("millimeter");
-        testutil::childprocess cli(
-            argv, {dir.path(),
-                   {"SOURCE_DATE_EPOCH=0", "TARVELIN_FAKE_OPEN_LOG=" + log,
-                    "PATH=" + dir.file("bin") + ":" + std::getenv("PATH")},
-                   false,
-                   {}});
+        testutil::childprocess cli(argv, {dir.path(),
+                                          {"SOURCE_DATE_EPOCH=0", "TARVELIN_FAKE_OPEN_LOG=" + log,
+                                           "PATH=" + dir.file("bin") + ":" + std::getenv("PATH")},
+                                          false,
+                                          {}});
         EXPECT_EQ(cli.wait(), 0) << cli.err();
         EXPECT_EQ(cli.err(), "");
         ASSERT_TRUE(fs::exists(fs::path(dir.path()) / c.path)) << cli.out();

@@ -13,8 +13,8 @@ namespace testutil {
 struct processoptions {
     std::string cwd;                       // empty: the test's own
     std::vector<std::string> environment;  // NAME=value, added to the test's own
-    bool plainuser = false;  // when root, run as nobody, so permission bits apply
-    std::optional<long> sizelimit;  // bytes; writes past it fail as on a full disk
+    bool plainuser = false;                // when root, run as nobody, so permission bits apply
+    std::optional<long> sizelimit;         // bytes; writes past it fail as on a full disk
 };
 
 class childprocess {

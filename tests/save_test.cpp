@@ -279,7 +279,7 @@ TEST(Save, FailuresKeepTheOldFileAndLeaveNoTemporary)
             std::unique_ptr<smalltmpfs> mount;
             const std::string target = c.arrange(dir, mount);
             if (target.empty()) {
-                std::cout << "[  SKIPPED ] " << c.what << ": " << mount->why << '\n';
+                std::cout << "note: case \"" << c.what << "\" left out: " << mount->why << '\n';
                 continue;
             }
             const auto before = snapshot(dir.path());
