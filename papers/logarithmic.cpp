@@ -6,6 +6,7 @@
 #include <cmath>
 #include <string>
 
+#include "papers/grid.h"
 #include "papers/papers.h"
 
 namespace {
@@ -46,21 +47,6 @@ void forfinevalues(Line line)
 std::string label(int n)
 {
     return std::to_string(n);
-}
-
-void centimetreverticals(tpdf& pdf, TColor color)
-{
-    for (int i = 1; i <= 18; ++i) {
-        pdf.drawline(color, false, i, 1, i, 28);
-    }
-}
-
-void millimetreverticals(tpdf& pdf, TColor color)
-{
-    for (int i = 10; i <= 180; ++i) {
-        const extended x = static_cast<extended>(i) / 10;
-        pdf.drawline(color, false, x, 1, x, 28);
-    }
 }
 
 // Main horizontal lines, reaching 0.2 cm left of the grid; each decade is

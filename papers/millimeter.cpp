@@ -1,23 +1,18 @@
 // Millimetre paper: a 17 by 27 cm grid on a portrait page, heavy lines every
 // centimetre and hairlines every millimetre. World x runs from 19 at the
 // left edge to 0 at the right, so one world unit is one centimetre.
+#include "papers/grid.h"
 #include "papers/papers.h"
 
 void drawmillimeterpaper(tpdf& pdf, TColor color)
 {
     pdf.begindoc(684, 1044, 19, 0, 0, 29);
-    for (int i = 1; i <= 18; ++i) {
-        pdf.drawline(color, false, i, 1, i, 28);
-    }
+    centimetreverticals(pdf, color);
     for (int i = 1; i <= 28; ++i) {
         pdf.drawline(color, false, 1, i, 18, i);
     }
     pdf.linewidth(0.01L);
-    // Each position is the integer over ten, never a running sum of steps.
-    for (int i = 10; i <= 180; ++i) {
-        const extended x = static_cast<extended>(i) / 10;
-        pdf.drawline(color, false, x, 1, x, 28);
-    }
+    millimetreverticals(pdf, color);
     for (int i = 10; i <= 280; ++i) {
         const extended y = static_cast<extended>(i) / 10;
         pdf.drawline(color, false, 1, y, 18, y);
