@@ -14,17 +14,9 @@ constexpr int significant = 18;  // digits of the exact decimal the rounding sta
 constexpr int maxkept = 6;       // significant digits a fixed text keeps
 constexpr int decimals = 4;
 
-static_assert(std::numeric_limits<long double>::digits == 64,
-              "the number texts need the 80-bit extended type");
+}  // namespace
 
-// Values whose scaled fraction lies within this of one half go the general
-// way. It is far wider than both the error of one extended multiplication
-// (below 1e-13 here) and the band in which rounding to 18 digits first can
-// turn a fraction just under one half into a half (5e-13 at most).
-constexpr long double tiemargin = 1e-9L;
-
-// Writes k / 10^s with four decimals, s from 0 to 4; k below 10^7.
-char* scaledchars(char* out, bool negative, std::uint32_t k, int s)
+char* numtextdetail::scaledchars(char* out, bool negative, std::uint32_t k, int s)
 {
     char buf[16];
     char* const end = buf + sizeof buf;
@@ -49,67 +41,16 @@ char* scaledchars(char* out, bool negative, std::uint32_t k, int s)
     return out + length;
 }
 
-char* copychars(char* out, const std::string& text)
+char* numtextdetail::generalchars(char* out, long double v)
 {
+    const std::string text = fixedtextgeneral(v);
     std::memcpy(out, text.data(), text.size());
     return out + text.size();
 }
 
-}  // namespace
-
-char* fixedchars(char* out, long double v)
+void numtextdetail::notfinite()
 {
-    if (!std::isfinite(v)) {
-        throw EInvalidOp();
-    }
-    // The short way for magnitudes below 999999, where the text is always
-    // the fixed form: scale so that the last kept digit is the units digit,
-    // round to a whole number, and write it. Only a value that is nearly a
-    // tie needs the 18-digit decimal to decide.
-    const long double a = std::fabs(v);
-    if (a < 999999.0L) {
-        long double scale = 1;
-        int s = 0;
-        if (a < 100) {
-            scale = 1e4L;
-            s = 4;
-        } else if (a < 1e3L) {
-            scale = 1e3L;
-            s = 3;
-        } else if (a < 1e4L) {
-            scale = 1e2L;
-            s = 2;
-        } else if (a < 1e5L) {
-            scale = 10;
-            s = 1;
-        }
-        const long double q = a * scale;  // below 1e6, so the sum below keeps it whole
-        // Adding 2^63 leaves the nearest whole number of q in the significand.
-        const long double shifted = q + 0x1p63L;
-        const long double nearest = shifted - 0x1p63L;
-        if (std::fabs(q - nearest) < 0.5L - tiemargin) {
-            std::uint64_t significand = 0;
-            std::memcpy(&significand, &shifted, sizeof significand);
-            const auto k = static_cast<std::uint32_t>(significand - (std::uint64_t{1} << 63));
-            if (k == 0) {
-                return copychars(out, "0.0000");
-            }
-            return scaledchars(out, v < 0, k, s);
-        }
-    }
-    return copychars(out, fixedtextgeneral(v));
-}
-
-char* coordchars(char* out, long double v)
-{
-    if (!std::isfinite(v)) {
-        throw EInvalidOp();
-    }
-    if (std::fabs(v) < 1e-5L) {
-        *out = '0';
-        return out + 1;
-    }
-    return fixedchars(out, v);
+    throw EInvalidOp();
 }
 
 std::string fixedtext(long double v)

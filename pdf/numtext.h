@@ -2,7 +2,11 @@
 // the separator is always '.'.
 #pragma once
 
+#include <cmath>
 #include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <limits>
 #include <string>
 
 // Four decimals, at most six significant digits, scientific form from a
@@ -18,10 +22,84 @@ std::string fixedtextgeneral(long double v);
 std::string coordtext(long double v);
 
 // The same texts written into out, which must have room for
-// numbertextroom chars; they return the end of the text.
+// numbertextroom chars; they return the end of the text. Inline, because the
+// page writer calls them for every coordinate and an extended argument is
+// costly to pass.
 inline constexpr std::size_t numbertextroom = 32;
-char* fixedchars(char* out, long double v);
-char* coordchars(char* out, long double v);
+inline char* fixedchars(char* out, long double v);
+inline char* coordchars(char* out, long double v);
+
+namespace numtextdetail {
+
+static_assert(std::numeric_limits<long double>::digits == 64,
+              "the number texts need the 80-bit extended type");
+
+// Values whose scaled fraction lies within this of one half go the general
+// way. It is far wider than both the error of one extended multiplication
+// (below 1e-13 here) and the band in which rounding to 18 digits first can
+// turn a fraction just under one half into a half (5e-13 at most).
+inline constexpr long double tiemargin = 1e-9L;
+
+// k / 10^s with four decimals, s from 0 to 4 and k below 10^7.
+char* scaledchars(char* out, bool negative, std::uint32_t k, int s);
+// fixedtextgeneral(v) written into out.
+char* generalchars(char* out, long double v);
+// Throws EInvalidOp.
+[[noreturn]] void notfinite();
+
+}  // namespace numtextdetail
+
+char* fixedchars(char* out, long double v)
+{
+    if (!std::isfinite(v)) {
+        numtextdetail::notfinite();
+    }
+    // The short way for magnitudes below 999999, where the text is always
+    // the fixed form: scale so that the last kept digit is the units digit,
+    // round to a whole number, and write it. Only a value that is nearly a
+    // tie needs the 18-digit decimal to decide.
+    const long double a = std::fabs(v);
+    if (a < 999999.0L) {
+        long double scale = 1;
+        int s = 0;
+        if (a < 100) {
+            scale = 1e4L;
+            s = 4;
+        } else if (a < 1e3L) {
+            scale = 1e3L;
+            s = 3;
+        } else if (a < 1e4L) {
+            scale = 1e2L;
+            s = 2;
+        } else if (a < 1e5L) {
+            scale = 10;
+            s = 1;
+        }
+        const long double q = a * scale;  // below 1e6, so the sum below keeps it whole
+        // Adding 2^63 leaves the nearest whole number of q in the significand.
+        const long double shifted = q + 0x1p63L;
+        const long double nearest = shifted - 0x1p63L;
+        if (std::fabs(q - nearest) < 0.5L - numtextdetail::tiemargin) {
+            std::uint64_t significand = 0;
+            std::memcpy(&significand, &shifted, sizeof significand);
+            const auto k = static_cast<std::uint32_t>(significand - (std::uint64_t{1} << 63));
+            return numtextdetail::scaledchars(out, v < 0 && k != 0, k, s);
+        }
+    }
+    return numtextdetail::generalchars(out, v);
+}
+
+char* coordchars(char* out, long double v)
+{
+    if (!std::isfinite(v)) {
+        numtextdetail::notfinite();
+    }
+    if (std::fabs(v) < 1e-5L) {
+        *out = '0';
+        return out + 1;
+    }
+    return fixedchars(out, v);
+}
 
 // A colour component 0..255 as a fraction of 255, to three decimals in
 // shortest form: 0 gives "0", 51 gives "0.2", 255 gives "1".

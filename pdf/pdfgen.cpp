@@ -43,23 +43,39 @@ bool isfont(const std::string& name)
                        [&](const fontentry& f) { return name == f.resource; });
 }
 
+// The failures of the arithmetic below, kept out of its way.
+[[noreturn, gnu::cold]] void invalidop()
+{
+    throw EInvalidOp();
+}
+
+[[noreturn, gnu::cold]] void overflow()
+{
+    throw EOverflow();
+}
+
+[[noreturn, gnu::cold]] void zerodivide()
+{
+    throw EZeroDivide();
+}
+
 // Throws the math error for a result that did not come out finite.
-extended checked(extended v)
+inline extended checked(extended v)
 {
     if (std::isnan(v)) {
-        throw EInvalidOp();
+        invalidop();
     }
     if (std::isinf(v)) {
-        throw EOverflow();
+        overflow();
     }
     return v;
 }
 
 // (value - midpoint of low..high) * pagesize / (high - low), in this order.
-extended topage(extended value, extended low, extended high, extended pagesize)
+inline extended topage(extended value, extended low, extended high, extended pagesize)
 {
     if (!std::isfinite(value)) {
-        throw EInvalidOp();
+        invalidop();
     }
     const extended midpoint = (high + low) / 2;
     const extended difference = value - midpoint;
@@ -67,9 +83,9 @@ extended topage(extended value, extended low, extended high, extended pagesize)
     const extended span = high - low;
     if (span == 0) {
         if (product == 0) {
-            throw EInvalidOp();
+            invalidop();
         }
-        throw EZeroDivide();
+        zerodivide();
     }
     return checked(product / span);
 }
@@ -96,7 +112,7 @@ std::string filltext(TColor color)
 }
 
 // Leading decimal number of an object header line, blanks skipped.
-unsigned long long objectnumber(const std::string& line)
+unsigned long long objectnumber(std::string_view line)
 {
     std::size_t i = line.find_first_not_of(' ');
     unsigned long long n = 0;
@@ -123,10 +139,34 @@ tpdf::tpdf(UserDialogs* dialogs) : dialogs(dialogs != nullptr ? dialogs : &defau
 
 tpdf::~tpdf() = default;
 
-void tpdf::addline(std::string line)
+void tpdf::addline(std::string_view line)
 {
-    textlength += line.size() + 2;
-    lines.push_back(std::move(line));
+    buffer.append(line);
+    buffer.append("\r\n", 2);
+    lineends.push_back(buffer.size());
+}
+
+const std::vector<std::string>& tpdf::linelist() const
+{
+    // Lines are only ever appended, or all dropped, so the copy only grows.
+    if (linecopy.size() > lineends.size()) {
+        linecopy.clear();
+    }
+    for (std::size_t i = linecopy.size(); i < lineends.size(); ++i) {
+        const std::size_t start = i == 0 ? 0 : lineends[i - 1];
+        linecopy.emplace_back(buffer, start, lineends[i] - 2 - start);
+    }
+    return linecopy;
+}
+
+char* tpdf::pointchars(char* out, extended x, extended y, char op) const
+{
+    out = coordchars(out, topage(x, xleft, xright, pagewidth));
+    *out++ = ' ';
+    out = coordchars(out, topage(y, ybottom, ytop, pageheight));
+    *out++ = ' ';
+    *out++ = op;
+    return out;
 }
 
 std::string tpdf::xtext(extended x) const
@@ -186,8 +226,10 @@ void tpdf::begindoc(extended width, extended height, extended xleft, extended xr
     fillcolor = 0;
     pagewidth = newwidth;
     pageheight = newheight;
-    lines.clear();
-    textlength = 0;
+    clear();
+    // Room for a whole page of lines, so the buffer seldom has to move.
+    buffer.reserve(32768);
+    lineends.reserve(2048);
 
     addline("%PDF-1.1");
     addline("%\xE2\xE3\xCF\xD3");
@@ -228,16 +270,16 @@ void tpdf::begindoc(extended width, extended height, extended xleft, extended xr
                           ">>", "endobj", "20 0 obj", "<<", "/Length 21 0 R", ">>", "stream"}) {
         addline(l);
     }
-    streamstart = static_cast<long long>(textlength);
-    streamline = lines.size();
+    streamstart = static_cast<long long>(buffer.size());
+    streamline = lineends.size();
     addline(centre);
     linewidth(2);
 }
 
 void tpdf::enddoc()
 {
-    const long long streamlength = static_cast<long long>(textlength) - streamstart;
-    const std::size_t contentend = lines.size();
+    const long long streamlength = static_cast<long long>(buffer.size()) - streamstart;
+    const std::size_t contentend = lineends.size();
     addline("endstream");
     addline("endobj");
     addline("21 0 obj");
@@ -248,16 +290,17 @@ void tpdf::enddoc()
     // drawn text can pass for one.
     std::map<unsigned long long, long long> offsets;
     long long headers = 0;
-    long long offset = 0;
-    for (std::size_t i = 0; i < lines.size(); ++i) {
-        const std::string& line = lines[i];
+    std::size_t start = 0;
+    for (std::size_t i = 0; i < lineends.size(); ++i) {
+        const std::string_view line(buffer.data() + start, lineends[i] - 2 - start);
         const bool content = i >= streamline && i < contentend;
-        if (!content && line != "endobj" && line.find("obj") != std::string::npos) {
-            offsets[objectnumber(line)] = offset;
+        if (!content && line != "endobj" && line.find("obj") != std::string_view::npos) {
+            offsets[objectnumber(line)] = static_cast<long long>(start);
             ++headers;
         }
-        offset += static_cast<long long>(line.size()) + 2;
+        start = lineends[i];
     }
+    const auto offset = static_cast<long long>(start);
     addline("xref");
     addline("0 " + std::to_string(headers + 1));
     addline("0000000000 65535 f");
@@ -278,26 +321,21 @@ void tpdf::enddoc()
 
 void tpdf::clear()
 {
-    lines.clear();
-    textlength = 0;
+    buffer.clear();
+    lineends.clear();
+    linecopy.clear();
 }
 
 std::string tpdf::text() const
 {
-    std::string out;
-    out.reserve(textlength);
-    for (const std::string& line : lines) {
-        out += line;
-        out += "\r\n";
-    }
-    return out;
+    return buffer;
 }
 
 void tpdf::savetofile(const std::string& filename)
 {
     const std::string saved = "Succesfully saved " + filename + ".";
     try {
-        replacefile(filename, text());
+        replacefile(filename, buffer);
         dialogs->information(saved);
         if (dialogs->question(saved + "\r\rPreview?") == Answer::yes) {
             dialogs->opendocument(filename);
@@ -310,27 +348,32 @@ void tpdf::savetofile(const std::string& filename)
 
 void tpdf::moveto(extended x, extended y)
 {
-    addline(xtext(x) + " " + ytext(y) + " m");
+    char move[pointroom];
+    addline({move, static_cast<std::size_t>(pointchars(move, x, y, 'm') - move)});
 }
 
 void tpdf::lineto(extended x, extended y)
 {
-    addline(xtext(x) + " " + ytext(y) + " l");
+    char line[pointroom];
+    addline({line, static_cast<std::size_t>(pointchars(line, x, y, 'l') - line)});
 }
 
 void tpdf::addlinetopath(extended x1, extended y1, extended x2, extended y2)
 {
-    std::string move = xtext(x1) + " " + ytext(y1) + " m";
-    std::string line = xtext(x2) + " " + ytext(y2) + " l";
-    addline(std::move(move));
-    addline(std::move(line));
+    char move[pointroom];
+    char line[pointroom];
+    const std::string_view movetext(move, pointchars(move, x1, y1, 'm') - move);
+    const std::string_view linetext(line, pointchars(line, x2, y2, 'l') - line);
+    addline(movetext);
+    addline(linetext);
 }
 
 void tpdf::startpath(TColor strokecolor, TColor fillcolor, extended x, extended y)
 {
-    std::string move = xtext(x) + " " + ytext(y) + " m";
+    char move[pointroom];
+    const std::string_view movetext(move, pointchars(move, x, y, 'm') - move);
     applycolors(strokechange(strokecolor), strokecolor, fillchange(fillcolor), fillcolor);
-    addline(std::move(move));
+    addline(movetext);
 }
 
 void tpdf::endpath(bool closed, bool filled)
@@ -345,14 +388,16 @@ void tpdf::endpath(bool closed, bool filled)
 void tpdf::drawline(TColor color, bool dashed, extended x1, extended y1, extended x2,
                     extended y2)
 {
-    std::string move = xtext(x1) + " " + ytext(y1) + " m";
-    std::string line = xtext(x2) + " " + ytext(y2) + " l";
+    char move[pointroom];
+    char line[pointroom];
+    const std::string_view movetext(move, pointchars(move, x1, y1, 'm') - move);
+    const std::string_view linetext(line, pointchars(line, x2, y2, 'l') - line);
     if (dashed) {
         addline("[2 2] 0 d");
     }
     applycolors(strokechange(color), color, fillchange(clWhite), clWhite);
-    addline(std::move(move));
-    addline(std::move(line));
+    addline(movetext);
+    addline(linetext);
     endpath(false, false);
     if (dashed) {
         addline("[] 0 d");

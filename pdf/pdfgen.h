@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "pdf/colors.h"
@@ -60,12 +61,17 @@ public:
 
     // Exactly the bytes savetofile writes: every line followed by CR LF.
     [[nodiscard]] std::string text() const;
-    [[nodiscard]] const std::vector<std::string>& linelist() const { return lines; }
+    // The lines without their CR LF, copied out of the buffer when asked for.
+    [[nodiscard]] const std::vector<std::string>& linelist() const;
 
 private:
-    void addline(std::string line);
+    void addline(std::string_view line);
     [[nodiscard]] std::string xtext(extended x) const;
     [[nodiscard]] std::string ytext(extended y) const;
+    // "x y op" in page coordinates, written at out without touching the heap;
+    // out has room for pointroom chars. Returns the end.
+    static constexpr std::size_t pointroom = 2 * 32 + 3;
+    char* pointchars(char* out, extended x, extended y, char op) const;
     // Colour cache: the lines that switch to these colours, empty where the
     // cached colour is already the one asked for. Nothing is changed yet.
     [[nodiscard]] std::string strokechange(TColor color) const;
@@ -81,10 +87,13 @@ private:
                       extended angle) const;
     static void swapvalues(extended& a, extended& b);
 
-    std::vector<std::string> lines;
+    // The document exactly as saved, every line with its CR LF, and the
+    // offset just past each line's CR LF.
+    std::string buffer;
+    std::vector<std::size_t> lineends;
+    mutable std::vector<std::string> linecopy;  // linelist's lines, extended as it is asked
     long long streamstart = 0;    // byte offset at which the content stream's data begins
     std::size_t streamline = 0;   // index of the first content line
-    std::size_t textlength = 0;   // byte length of the buffer's text, kept as lines are added
     extended pagewidth = 0;
     extended pageheight = 0;
     extended xleft = 0;
