@@ -14,31 +14,45 @@ constexpr int significant = 18;  // digits of the exact decimal the rounding sta
 constexpr int maxkept = 6;       // significant digits a fixed text keeps
 constexpr int decimals = 4;
 
+// "00" to "99".
+constexpr char pairs[] =
+    "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+    "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+    "8081828384858687888990919293949596979899";
+
 }  // namespace
 
 char* numtextdetail::scaledchars(char* out, bool negative, std::uint32_t k, int s)
 {
-    char buf[16];
-    char* const end = buf + sizeof buf;
-    char* p = end;
-    for (int i = s; i < decimals; ++i) {
-        *--p = '0';
+    static constexpr std::uint32_t powers[] = {1, 10, 100, 1000, 10000};
+    // k / 10^s as k * ceil(2^40 / 10^s) / 2^40, exact for every k below 2^40 / 10^4.
+    static constexpr std::uint64_t inverses[] = {
+        std::uint64_t{1} << 40, ((std::uint64_t{1} << 40) + 9) / 10,
+        ((std::uint64_t{1} << 40) + 99) / 100, ((std::uint64_t{1} << 40) + 999) / 1000,
+        ((std::uint64_t{1} << 40) + 9999) / 10000};
+    const auto whole = static_cast<std::uint32_t>((k * inverses[s]) >> 40);
+    const std::uint32_t frac = (k - whole * powers[s]) * powers[decimals - s];
+
+    // Written straight into place, two digits at a time.
+    *out = '-';
+    out += negative ? 1 : 0;
+    const int length = 1 + (whole >= 10) + (whole >= 100) + (whole >= 1000) +
+                       (whole >= 10000) + (whole >= 100000);
+    char* p = out + length;
+    std::uint32_t w = whole;
+    while (w >= 10) {
+        p -= 2;
+        std::memcpy(p, pairs + 2 * (w % 100), 2);
+        w /= 100;
     }
-    for (int i = 0; i < s; ++i) {
-        *--p = static_cast<char>('0' + k % 10);
-        k /= 10;
+    if (p != out) {
+        *--p = static_cast<char>('0' + w);
     }
-    *--p = '.';
-    do {
-        *--p = static_cast<char>('0' + k % 10);
-        k /= 10;
-    } while (k != 0);
-    if (negative) {
-        *--p = '-';
-    }
-    const auto length = static_cast<std::size_t>(end - p);
-    std::memcpy(out, p, length);
-    return out + length;
+    out += length;
+    *out = '.';
+    std::memcpy(out + 1, pairs + 2 * (frac / 100), 2);
+    std::memcpy(out + 3, pairs + 2 * (frac % 100), 2);
+    return out + 5;
 }
 
 char* numtextdetail::generalchars(char* out, long double v)
@@ -46,11 +60,6 @@ char* numtextdetail::generalchars(char* out, long double v)
     const std::string text = fixedtextgeneral(v);
     std::memcpy(out, text.data(), text.size());
     return out + text.size();
-}
-
-void numtextdetail::notfinite()
-{
-    throw EInvalidOp();
 }
 
 std::string fixedtext(long double v)

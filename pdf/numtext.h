@@ -22,7 +22,8 @@ std::string fixedtextgeneral(long double v);
 std::string coordtext(long double v);
 
 // The same texts written into out, which must have room for
-// numbertextroom chars; they return the end of the text. Inline, because the
+// numbertextroom chars (they may write past the end of the text within that
+// room); they return the end of the text. Inline, because the
 // page writer calls them for every coordinate and an extended argument is
 // costly to pass.
 inline constexpr std::size_t numbertextroom = 32;
@@ -40,42 +41,27 @@ static_assert(std::numeric_limits<long double>::digits == 64,
 // turn a fraction just under one half into a half (5e-13 at most).
 inline constexpr long double tiemargin = 1e-9L;
 
-// k / 10^s with four decimals, s from 0 to 4 and k below 10^7.
+inline constexpr long double scales[] = {1, 10, 100, 1e3L, 1e4L};
+
+// k / 10^s with four decimals, s from 0 to 4 and k at most 10^6. May write
+// up to 16 chars, more than the text.
 char* scaledchars(char* out, bool negative, std::uint32_t k, int s);
-// fixedtextgeneral(v) written into out.
+// fixedtextgeneral(v) written into out; throws EInvalidOp for NaN or infinity.
 char* generalchars(char* out, long double v);
-// Throws EInvalidOp.
-[[noreturn]] void notfinite();
 
 }  // namespace numtextdetail
 
 char* fixedchars(char* out, long double v)
 {
-    if (!std::isfinite(v)) {
-        numtextdetail::notfinite();
-    }
     // The short way for magnitudes below 999999, where the text is always
     // the fixed form: scale so that the last kept digit is the units digit,
     // round to a whole number, and write it. Only a value that is nearly a
-    // tie needs the 18-digit decimal to decide.
+    // tie needs the 18-digit decimal to decide; NaN and infinity fail the
+    // first test and are refused there.
     const long double a = std::fabs(v);
     if (a < 999999.0L) {
-        long double scale = 1;
-        int s = 0;
-        if (a < 100) {
-            scale = 1e4L;
-            s = 4;
-        } else if (a < 1e3L) {
-            scale = 1e3L;
-            s = 3;
-        } else if (a < 1e4L) {
-            scale = 1e2L;
-            s = 2;
-        } else if (a < 1e5L) {
-            scale = 10;
-            s = 1;
-        }
-        const long double q = a * scale;  // below 1e6, so the sum below keeps it whole
+        const int s = 4 - (a >= 100) - (a >= 1e3L) - (a >= 1e4L) - (a >= 1e5L);
+        const long double q = a * numtextdetail::scales[s];  // below 1e6
         // Adding 2^63 leaves the nearest whole number of q in the significand.
         const long double shifted = q + 0x1p63L;
         const long double nearest = shifted - 0x1p63L;
@@ -91,9 +77,7 @@ char* fixedchars(char* out, long double v)
 
 char* coordchars(char* out, long double v)
 {
-    if (!std::isfinite(v)) {
-        numtextdetail::notfinite();
-    }
+    // NaN fails the test and goes on to be refused by fixedchars.
     if (std::fabs(v) < 1e-5L) {
         *out = '0';
         return out + 1;

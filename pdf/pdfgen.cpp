@@ -4,6 +4,8 @@
 #include <array>
 #include <cctype>
 #include <cmath>
+#include <cstring>
+#include <limits>
 #include <map>
 #include <utility>
 
@@ -71,8 +73,9 @@ inline extended checked(extended v)
     return v;
 }
 
-// (value - midpoint of low..high) * pagesize / (high - low), in this order.
-inline extended topage(extended value, extended low, extended high, extended pagesize)
+// (value - midpoint of low..high) * pagesize / (high - low), in this order,
+// with every failure thrown.
+extended checkedtopage(extended value, extended low, extended high, extended pagesize)
 {
     if (!std::isfinite(value)) {
         invalidop();
@@ -88,6 +91,17 @@ inline extended topage(extended value, extended low, extended high, extended pag
         zerodivide();
     }
     return checked(product / span);
+}
+
+// The same for every coordinate: every failure above leaves a result that
+// is not finite, so only then is the work done again with the checks.
+inline extended topage(extended value, extended low, extended high, extended pagesize)
+{
+    const extended v = (value - (high + low) / 2) * pagesize / (high - low);
+    if (!(std::fabs(v) <= std::numeric_limits<extended>::max())) [[unlikely]] {
+        return checkedtopage(value, low, high, pagesize);
+    }
+    return v;
 }
 
 std::string stroketext(TColor color)
@@ -122,6 +136,12 @@ unsigned long long objectnumber(std::string_view line)
     return n;
 }
 
+// Bytes a line takes in the buffer; an empty text is no line at all.
+std::size_t linebytes(std::string_view line)
+{
+    return line.empty() ? 0 : line.size() + 2;
+}
+
 std::string tendigits(long long offset)
 {
     std::string digits = std::to_string(offset);
@@ -139,11 +159,28 @@ tpdf::tpdf(UserDialogs* dialogs) : dialogs(dialogs != nullptr ? dialogs : &defau
 
 tpdf::~tpdf() = default;
 
+char* tpdf::room(std::size_t length)
+{
+    if (buffer.size() - used < length) [[unlikely]] {
+        buffer.resize(std::max(2 * buffer.size(), used + length));
+    }
+    return buffer.data() + used;
+}
+
 void tpdf::addline(std::string_view line)
 {
-    buffer.append(line);
-    buffer.append("\r\n", 2);
-    lineends.push_back(buffer.size());
+    char* p = room(line.size() + 2);
+    std::memcpy(p, line.data(), line.size());
+    p[line.size()] = '\r';
+    p[line.size() + 1] = '\n';
+    used += line.size() + 2;
+    lineends.push_back(used);
+}
+
+void tpdf::commitline(const char* end)
+{
+    used = static_cast<std::size_t>(end - buffer.data());
+    lineends.push_back(used);
 }
 
 const std::vector<std::string>& tpdf::linelist() const
@@ -154,19 +191,22 @@ const std::vector<std::string>& tpdf::linelist() const
     }
     for (std::size_t i = linecopy.size(); i < lineends.size(); ++i) {
         const std::size_t start = i == 0 ? 0 : lineends[i - 1];
-        linecopy.emplace_back(buffer, start, lineends[i] - 2 - start);
+        linecopy.emplace_back(buffer.data() + start, lineends[i] - 2 - start);
     }
     return linecopy;
 }
 
-char* tpdf::pointchars(char* out, extended x, extended y, char op) const
+char* tpdf::writepoint(char* out, extended x, extended y, char op) const
 {
-    out = coordchars(out, topage(x, xleft, xright, pagewidth));
+    static_assert(pointroom >= 2 * numbertextroom + 4);
+    const extended px = topage(x, xleft, xright, pagewidth);
+    const extended py = topage(y, ybottom, ytop, pageheight);
+    out = coordchars(out, px);
     *out++ = ' ';
-    out = coordchars(out, topage(y, ybottom, ytop, pageheight));
-    *out++ = ' ';
-    *out++ = op;
-    return out;
+    out = coordchars(out, py);
+    std::memcpy(out, " m\r\n", 4);
+    out[1] = op;
+    return out + 4;
 }
 
 std::string tpdf::xtext(extended x) const
@@ -228,7 +268,9 @@ void tpdf::begindoc(extended width, extended height, extended xleft, extended xr
     pageheight = newheight;
     clear();
     // Room for a whole page of lines, so the buffer seldom has to move.
-    buffer.reserve(32768);
+    if (buffer.size() < 32768) {
+        buffer.resize(32768);
+    }
     lineends.reserve(2048);
 
     addline("%PDF-1.1");
@@ -270,7 +312,7 @@ void tpdf::begindoc(extended width, extended height, extended xleft, extended xr
                           ">>", "endobj", "20 0 obj", "<<", "/Length 21 0 R", ">>", "stream"}) {
         addline(l);
     }
-    streamstart = static_cast<long long>(buffer.size());
+    streamstart = static_cast<long long>(used);
     streamline = lineends.size();
     addline(centre);
     linewidth(2);
@@ -278,7 +320,7 @@ void tpdf::begindoc(extended width, extended height, extended xleft, extended xr
 
 void tpdf::enddoc()
 {
-    const long long streamlength = static_cast<long long>(buffer.size()) - streamstart;
+    const long long streamlength = static_cast<long long>(used) - streamstart;
     const std::size_t contentend = lineends.size();
     addline("endstream");
     addline("endobj");
@@ -321,21 +363,21 @@ void tpdf::enddoc()
 
 void tpdf::clear()
 {
-    buffer.clear();
+    used = 0;
     lineends.clear();
     linecopy.clear();
 }
 
 std::string tpdf::text() const
 {
-    return buffer;
+    return std::string(buffer.data(), used);
 }
 
 void tpdf::savetofile(const std::string& filename)
 {
     const std::string saved = "Succesfully saved " + filename + ".";
     try {
-        replacefile(filename, buffer);
+        replacefile(filename, std::string_view(buffer.data(), used));
         dialogs->information(saved);
         if (dialogs->question(saved + "\r\rPreview?") == Answer::yes) {
             dialogs->opendocument(filename);
@@ -348,32 +390,32 @@ void tpdf::savetofile(const std::string& filename)
 
 void tpdf::moveto(extended x, extended y)
 {
-    char move[pointroom];
-    addline({move, static_cast<std::size_t>(pointchars(move, x, y, 'm') - move)});
+    commitline(writepoint(room(pointroom), x, y, 'm'));
 }
 
 void tpdf::lineto(extended x, extended y)
 {
-    char line[pointroom];
-    addline({line, static_cast<std::size_t>(pointchars(line, x, y, 'l') - line)});
+    commitline(writepoint(room(pointroom), x, y, 'l'));
 }
 
 void tpdf::addlinetopath(extended x1, extended y1, extended x2, extended y2)
 {
-    char move[pointroom];
-    char line[pointroom];
-    const std::string_view movetext(move, pointchars(move, x1, y1, 'm') - move);
-    const std::string_view linetext(line, pointchars(line, x2, y2, 'l') - line);
-    addline(movetext);
-    addline(linetext);
+    char* const move = room(2 * pointroom);
+    char* const line = writepoint(move, x1, y1, 'm');
+    char* const end = writepoint(line, x2, y2, 'l');
+    commitline(line);
+    commitline(end);
 }
 
 void tpdf::startpath(TColor strokecolor, TColor fillcolor, extended x, extended y)
 {
-    char move[pointroom];
-    const std::string_view movetext(move, pointchars(move, x, y, 'm') - move);
-    applycolors(strokechange(strokecolor), strokecolor, fillchange(fillcolor), fillcolor);
-    addline(movetext);
+    std::string strokeline = strokechange(strokecolor);
+    std::string fillline = fillchange(fillcolor);
+    // The colour lines go first; the path line is written after room for them.
+    const std::size_t before = linebytes(strokeline) + linebytes(fillline);
+    char* const end = writepoint(room(before + pointroom) + before, x, y, 'm');
+    applycolors(std::move(strokeline), strokecolor, std::move(fillline), fillcolor);
+    commitline(end);
 }
 
 void tpdf::endpath(bool closed, bool filled)
@@ -388,16 +430,22 @@ void tpdf::endpath(bool closed, bool filled)
 void tpdf::drawline(TColor color, bool dashed, extended x1, extended y1, extended x2,
                     extended y2)
 {
-    char move[pointroom];
-    char line[pointroom];
-    const std::string_view movetext(move, pointchars(move, x1, y1, 'm') - move);
-    const std::string_view linetext(line, pointchars(line, x2, y2, 'l') - line);
+    constexpr std::string_view dash = "[2 2] 0 d";
+    std::string strokeline = strokechange(color);
+    std::string fillline = fillchange(clWhite);
+    // The dash and colour lines go first; the path lines are written after
+    // room for them.
+    const std::size_t before =
+        (dashed ? linebytes(dash) : 0) + linebytes(strokeline) + linebytes(fillline);
+    char* const move = room(before + 2 * pointroom) + before;
+    char* const line = writepoint(move, x1, y1, 'm');
+    char* const end = writepoint(line, x2, y2, 'l');
     if (dashed) {
-        addline("[2 2] 0 d");
+        addline(dash);
     }
-    applycolors(strokechange(color), color, fillchange(clWhite), clWhite);
-    addline(movetext);
-    addline(linetext);
+    applycolors(std::move(strokeline), color, std::move(fillline), clWhite);
+    commitline(line);
+    commitline(end);
     endpath(false, false);
     if (dashed) {
         addline("[] 0 d");

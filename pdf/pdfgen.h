@@ -68,10 +68,16 @@ private:
     void addline(std::string_view line);
     [[nodiscard]] std::string xtext(extended x) const;
     [[nodiscard]] std::string ytext(extended y) const;
-    // "x y op" in page coordinates, written at out without touching the heap;
-    // out has room for pointroom chars. Returns the end.
-    static constexpr std::size_t pointroom = 2 * 32 + 3;
-    char* pointchars(char* out, extended x, extended y, char op) const;
+    // Where the next length bytes go; grows the buffer when needed.
+    char* room(std::size_t length);
+    // Writes the path line "x y op" in page coordinates with its CR LF at out,
+    // which has pointroom bytes of room, and returns its end. Path lines are
+    // written into the buffer's free room first and added by commitline once
+    // every number of the operation is known.
+    static constexpr std::size_t pointroom = 72;
+    char* writepoint(char* out, extended x, extended y, char op) const;
+    // Adds the line that was written at the end of the buffer and ends at end.
+    void commitline(const char* end);
     // Colour cache: the lines that switch to these colours, empty where the
     // cached colour is already the one asked for. Nothing is changed yet.
     [[nodiscard]] std::string strokechange(TColor color) const;
@@ -87,9 +93,10 @@ private:
                       extended angle) const;
     static void swapvalues(extended& a, extended& b);
 
-    // The document exactly as saved, every line with its CR LF, and the
-    // offset just past each line's CR LF.
+    // The document exactly as saved, every line with its CR LF, in the
+    // first used bytes of buffer, and the offset just past each line's CR LF.
     std::string buffer;
+    std::size_t used = 0;
     std::vector<std::size_t> lineends;
     mutable std::vector<std::string> linecopy;  // linelist's lines, extended as it is asked
     long long streamstart = 0;    // byte offset at which the content stream's data begins
