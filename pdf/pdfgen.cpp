@@ -196,14 +196,37 @@ const std::vector<std::string>& tpdf::linelist() const
     return linecopy;
 }
 
-char* tpdf::writepoint(char* out, extended x, extended y, char op) const
+char* tpdf::writecoord(char* out, coordmemo& memo, const extended& world, const extended& low,
+                       const extended& high, const extended& pagesize) const
+{
+    // Equal values give equal texts: the two zeros differ only where the
+    // midpoint is zero, and there both are "0".
+    for (unsigned i = 0; i < memo.count; ++i) {
+        const coordmemo::entry& e = memo.entries[i];
+        if (e.world == world) {
+            std::memcpy(out, e.text, sizeof e.text);
+            return out + e.length;
+        }
+    }
+    char* const end = coordchars(out, topage(world, low, high, pagesize));
+    const auto length = static_cast<std::size_t>(end - out);
+    if (length <= sizeof coordmemo::entry::text) {
+        coordmemo::entry& e = memo.entries[memo.next];
+        e.world = world;
+        e.length = length;
+        std::memcpy(e.text, out, sizeof e.text);
+        memo.next = (memo.next + 1) % std::size(memo.entries);
+        memo.count = std::max<unsigned>(memo.count, memo.next == 0 ? 4 : memo.next);
+    }
+    return end;
+}
+
+char* tpdf::writepoint(char* out, const extended& x, const extended& y, char op) const
 {
     static_assert(pointroom >= 2 * numbertextroom + 4);
-    const extended px = topage(x, xleft, xright, pagewidth);
-    const extended py = topage(y, ybottom, ytop, pageheight);
-    out = coordchars(out, px);
+    out = writecoord(out, xmemo, x, xleft, xright, pagewidth);
     *out++ = ' ';
-    out = coordchars(out, py);
+    out = writecoord(out, ymemo, y, ybottom, ytop, pageheight);
     std::memcpy(out, " m\r\n", 4);
     out[1] = op;
     return out + 4;
@@ -264,6 +287,8 @@ void tpdf::begindoc(extended width, extended height, extended xleft, extended xr
     this->ytop = ytop;
     strokecolor = 0;
     fillcolor = 0;
+    xmemo = {};
+    ymemo = {};
     pagewidth = newwidth;
     pageheight = newheight;
     clear();

@@ -75,9 +75,26 @@ private:
     // written into the buffer's free room first and added by commitline once
     // every number of the operation is known.
     static constexpr std::size_t pointroom = 72;
-    char* writepoint(char* out, extended x, extended y, char op) const;
+    char* writepoint(char* out, const extended& x, const extended& y, char op) const;
     // Adds the line that was written at the end of the buffer and ends at end.
     void commitline(const char* end);
+
+    // The page texts of the last few world values of one axis: graph paper
+    // draws from and to the same few positions over and over. begindoc
+    // empties both, as the mapping changes.
+    struct coordmemo {
+        struct entry {
+            extended world;
+            char text[16];
+            std::size_t length;
+        };
+        entry entries[4];
+        unsigned count = 0;  // entries in use
+        unsigned next = 0;   // the entry to replace next
+    };
+    // Extended values go by reference here: copying them costs more than the lookup.
+    char* writecoord(char* out, coordmemo& memo, const extended& world, const extended& low,
+                     const extended& high, const extended& pagesize) const;
     // Colour cache: the lines that switch to these colours, empty where the
     // cached colour is already the one asked for. Nothing is changed yet.
     [[nodiscard]] std::string strokechange(TColor color) const;
@@ -99,6 +116,8 @@ private:
     std::size_t used = 0;
     std::vector<std::size_t> lineends;
     mutable std::vector<std::string> linecopy;  // linelist's lines, extended as it is asked
+    mutable coordmemo xmemo;
+    mutable coordmemo ymemo;
     long long streamstart = 0;    // byte offset at which the content stream's data begins
     std::size_t streamline = 0;   // index of the first content line
     extended pagewidth = 0;
