@@ -1,5 +1,6 @@
 #include "pdf/numtext.h"
 
+#include <bit>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
@@ -24,35 +25,36 @@ constexpr char pairs[] =
 
 char* numtextdetail::scaledchars(char* out, bool negative, std::uint32_t k, int s)
 {
+    static_assert(std::endian::native == std::endian::little);
     static constexpr std::uint32_t powers[] = {1, 10, 100, 1000, 10000};
     // k / 10^s as k * ceil(2^40 / 10^s) / 2^40, exact for every k below 2^40 / 10^4.
     static constexpr std::uint64_t inverses[] = {
         std::uint64_t{1} << 40, ((std::uint64_t{1} << 40) + 9) / 10,
         ((std::uint64_t{1} << 40) + 99) / 100, ((std::uint64_t{1} << 40) + 999) / 1000,
         ((std::uint64_t{1} << 40) + 9999) / 10000};
-    const auto whole = static_cast<std::uint32_t>((k * inverses[s]) >> 40);
+    const auto whole = static_cast<std::uint32_t>((k * inverses[s]) >> 40);  // below 10^6
     const std::uint32_t frac = (k - whole * powers[s]) * powers[decimals - s];
 
-    // Written straight into place, two digits at a time.
-    *out = '-';
-    out += negative ? 1 : 0;
-    const int length = 1 + (whole >= 10) + (whole >= 100) + (whole >= 1000) +
+    // The text is put together in one register, first char in the lowest
+    // byte, and stored at once: cheaper than char by char, and whoever reads
+    // it next gets it from one store.
+    const auto pair = [](std::uint32_t v) {
+        std::uint16_t p = 0;
+        std::memcpy(&p, pairs + 2 * v, 2);
+        return static_cast<std::uint64_t>(p);
+    };
+    const std::uint64_t fracchars = pair(frac / 100) | pair(frac % 100) << 16;
+    const std::uint64_t wholechars =
+        pair(whole / 10000) | pair(whole / 100 % 100) << 16 | pair(whole % 100) << 32;
+    const int digits = 1 + (whole >= 10) + (whole >= 100) + (whole >= 1000) +
                        (whole >= 10000) + (whole >= 100000);
-    char* p = out + length;
-    std::uint32_t w = whole;
-    while (w >= 10) {
-        p -= 2;
-        std::memcpy(p, pairs + 2 * (w % 100), 2);
-        w /= 100;
-    }
-    if (p != out) {
-        *--p = static_cast<char>('0' + w);
-    }
-    out += length;
-    *out = '.';
-    std::memcpy(out + 1, pairs + 2 * (frac / 100), 2);
-    std::memcpy(out + 3, pairs + 2 * (frac % 100), 2);
-    return out + 5;
+    const int sign = negative ? 1 : 0;
+    using chars16 = unsigned __int128;
+    chars16 text = negative ? '-' : 0;
+    text |= static_cast<chars16>(wholechars >> (8 * (6 - digits))) << (8 * sign);
+    text |= static_cast<chars16>('.' | fracchars << 8) << (8 * (sign + digits));
+    std::memcpy(out, &text, sizeof text);
+    return out + sign + digits + 1 + decimals;
 }
 
 char* numtextdetail::generalchars(char* out, long double v)

@@ -66,9 +66,9 @@ char* fixedchars(char* out, long double v)
         const long double shifted = q + 0x1p63L;
         const long double nearest = shifted - 0x1p63L;
         if (std::fabs(q - nearest) < 0.5L - numtextdetail::tiemargin) {
-            std::uint64_t significand = 0;
-            std::memcpy(&significand, &shifted, sizeof significand);
-            const auto k = static_cast<std::uint32_t>(significand - (std::uint64_t{1} << 63));
+            // A whole number below 2^53 goes through double exactly, and
+            // that road is the quicker one off the x87 stack.
+            const auto k = static_cast<std::uint32_t>(static_cast<double>(nearest));
             return numtextdetail::scaledchars(out, v < 0 && k != 0, k, s);
         }
     }

@@ -455,6 +455,18 @@ void tpdf::endpath(bool closed, bool filled)
 void tpdf::drawline(TColor color, bool dashed, extended x1, extended y1, extended x2,
                     extended y2)
 {
+    if (!dashed && color == strokecolor && fillcolor == clWhite) {
+        // The usual case on graph paper: nothing but the path, written and
+        // added in one go.
+        char* const move = room(2 * pointroom + 3);
+        char* const line = writepoint(move, x1, y1, 'm');
+        char* const stroke = writepoint(line, x2, y2, 'l');
+        std::memcpy(stroke, "S\r\n", 3);
+        commitline(line);
+        commitline(stroke);
+        commitline(stroke + 3);
+        return;
+    }
     constexpr std::string_view dash = "[2 2] 0 d";
     std::string strokeline = strokechange(color);
     std::string fillline = fillchange(clWhite);
