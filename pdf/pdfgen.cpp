@@ -3,10 +3,11 @@
 #include <algorithm>
 #include <array>
 #include <cctype>
+#include <charconv>
 #include <cmath>
 #include <cstring>
 #include <limits>
-#include <map>
+#include <memory>
 #include <utility>
 
 #include "pdf/creationdate.h"
@@ -142,10 +143,92 @@ std::size_t linebytes(std::string_view line)
     return line.empty() ? 0 : line.size() + 2;
 }
 
-std::string tendigits(long long offset)
+char* append(char* out, std::string_view text)
 {
-    std::string digits = std::to_string(offset);
-    return std::string(digits.size() < 10 ? 10 - digits.size() : 0, '0') + digits;
+    std::memcpy(out, text.data(), text.size());
+    return out + text.size();
+}
+
+// Lines that never change, as the buffer holds them, with where each ends.
+struct lineblock {
+    std::string text;
+    std::vector<std::uint32_t> ends;
+
+    void add(std::string_view line)
+    {
+        text.append(line);
+        text.append("\r\n");
+        ends.push_back(static_cast<std::uint32_t>(text.size()));
+    }
+};
+
+// The frame around the date and the media box: header and document
+// information, catalogue and page tree, fonts, resources, page and the head
+// of the content stream.
+struct frameblocks {
+    lineblock head;
+    lineblock catalog;
+    lineblock resources;
+
+    static const frameblocks& get()
+    {
+        static const frameblocks blocks;
+        return blocks;
+    }
+
+private:
+    frameblocks()
+    {
+        for (const char* l : {"%PDF-1.1", "%\xE2\xE3\xCF\xD3", "1 0 obj", "<<"}) {
+            head.add(l);
+        }
+        for (const char* l : {"/Producer (Zolvyr)", ">>", "endobj", "2 0 obj", "<<",
+                              "/Type /Catalog", "/Pages 3 0 R", ">>", "endobj", "3 0 obj", "<<",
+                              "/Type /Pages", "/Count 1"}) {
+            catalog.add(l);
+        }
+        for (const char* l : {"/Kids [ 19 0 R ]", ">>", "endobj"}) {
+            resources.add(l);
+        }
+        int object = firstfontobject;
+        for (const fontentry& f : fonts) {
+            resources.add(std::to_string(object++) + " 0 obj");
+            resources.add("<<");
+            resources.add("/Type /Font");
+            resources.add("/Subtype /Type1");
+            resources.add(std::string("/Name /") + f.resource);
+            resources.add(std::string("/BaseFont /") + f.basefont);
+            resources.add("/Encoding /WinAnsiEncoding");
+            resources.add(">>");
+            resources.add("endobj");
+        }
+        resources.add("18 0 obj");
+        resources.add("<<");
+        resources.add("/Font <<");
+        object = firstfontobject;
+        for (const fontentry& f : fonts) {
+            resources.add(std::string("/") + f.resource + " " + std::to_string(object++) +
+                          " 0 R");
+        }
+        for (const char* l : {">>", "/ProcSet [ /PDF /Text ]", ">>", "endobj", "19 0 obj", "<<",
+                              "/Type /Page", "/Parent 3 0 R", "/Resources 18 0 R",
+                              "/Contents 20 0 R", ">>", "endobj", "20 0 obj", "<<",
+                              "/Length 21 0 R", ">>", "stream"}) {
+            resources.add(l);
+        }
+    }
+};
+
+// An offset in at least ten digits, zeros in front.
+char* tendigits(char* out, std::size_t offset)
+{
+    char digits[24];
+    const auto end = std::to_chars(digits, digits + sizeof digits, offset).ptr;
+    const auto length = static_cast<std::size_t>(end - digits);
+    for (std::size_t i = length; i < 10; ++i) {
+        *out++ = '0';
+    }
+    return append(out, {digits, length});
 }
 
 }  // namespace
@@ -161,10 +244,16 @@ tpdf::~tpdf() = default;
 
 char* tpdf::room(std::size_t length)
 {
-    if (buffer.size() - used < length) [[unlikely]] {
-        buffer.resize(std::max(2 * buffer.size(), used + length));
+    if (capacity - used < length) [[unlikely]] {
+        const std::size_t grown = std::max(2 * capacity, used + length);
+        auto moved = std::make_unique_for_overwrite<char[]>(grown);
+        if (used != 0) {
+            std::memcpy(moved.get(), buffer.get(), used);
+        }
+        buffer = std::move(moved);
+        capacity = grown;
     }
-    return buffer.data() + used;
+    return buffer.get() + used;
 }
 
 void tpdf::addline(std::string_view line)
@@ -177,9 +266,18 @@ void tpdf::addline(std::string_view line)
     lineends.push_back(used);
 }
 
+void tpdf::addlines(std::string_view text, const std::vector<std::uint32_t>& ends)
+{
+    std::memcpy(room(text.size()), text.data(), text.size());
+    for (const std::uint32_t end : ends) {
+        lineends.push_back(used + end);
+    }
+    used += text.size();
+}
+
 void tpdf::commitline(const char* end)
 {
-    used = static_cast<std::size_t>(end - buffer.data());
+    used = static_cast<std::size_t>(end - buffer.get());
     lineends.push_back(used);
 }
 
@@ -191,7 +289,7 @@ const std::vector<std::string>& tpdf::linelist() const
     }
     for (std::size_t i = linecopy.size(); i < lineends.size(); ++i) {
         const std::size_t start = i == 0 ? 0 : lineends[i - 1];
-        linecopy.emplace_back(buffer.data() + start, lineends[i] - 2 - start);
+        linecopy.emplace_back(buffer.get() + start, lineends[i] - 2 - start);
     }
     return linecopy;
 }
@@ -276,10 +374,20 @@ void tpdf::begindoc(extended width, extended height, extended xleft, extended xr
     const extended newwidth = checked((width * 10) / 12.7L);
     const extended newheight = checked((height * 10) / 12.7L);
     const std::string date = creationdate();
-    const std::string mediabox =
-        "/MediaBox [0 0 " + fixedtext(newwidth) + " " + fixedtext(newheight) + "]";
-    const std::string centre =
-        "1 0 0 1 " + fixedtext(newwidth / 2) + " " + fixedtext(newheight / 2) + " cm";
+    char mediabox[2 * numbertextroom + 32];
+    char* p = append(mediabox, "/MediaBox [0 0 ");
+    p = fixedchars(p, newwidth);
+    *p++ = ' ';
+    p = fixedchars(p, newheight);
+    *p++ = ']';
+    const std::string_view mediaboxline(mediabox, static_cast<std::size_t>(p - mediabox));
+    char centre[2 * numbertextroom + 32];
+    p = append(centre, "1 0 0 1 ");
+    p = fixedchars(p, newwidth / 2);
+    *p++ = ' ';
+    p = fixedchars(p, newheight / 2);
+    p = append(p, " cm");
+    const std::string_view centreline(centre, static_cast<std::size_t>(p - centre));
 
     this->xleft = xleft;
     this->xright = xright;
@@ -293,53 +401,19 @@ void tpdf::begindoc(extended width, extended height, extended xleft, extended xr
     pageheight = newheight;
     clear();
     // Room for a whole page of lines, so the buffer seldom has to move.
-    if (buffer.size() < 32768) {
-        buffer.resize(32768);
-    }
+    room(32768);
     lineends.reserve(2048);
 
-    addline("%PDF-1.1");
-    addline("%\xE2\xE3\xCF\xD3");
-    for (const char* l : {"1 0 obj", "<<"}) {
-        addline(l);
-    }
+    // The fixed parts of the frame are made once and copied in whole.
+    const frameblocks& frame = frameblocks::get();
+    addlines(frame.head.text, frame.head.ends);
     addline("/CreationDate (D:" + date + ")");
-    for (const char* l : {"/Producer (Zolvyr)", ">>", "endobj", "2 0 obj", "<<", "/Type /Catalog",
-                          "/Pages 3 0 R", ">>", "endobj", "3 0 obj", "<<", "/Type /Pages",
-                          "/Count 1"}) {
-        addline(l);
-    }
-    addline(mediabox);
-    for (const char* l : {"/Kids [ 19 0 R ]", ">>", "endobj"}) {
-        addline(l);
-    }
-    int object = firstfontobject;
-    for (const fontentry& f : fonts) {
-        addline(std::to_string(object++) + " 0 obj");
-        addline("<<");
-        addline("/Type /Font");
-        addline("/Subtype /Type1");
-        addline(std::string("/Name /") + f.resource);
-        addline(std::string("/BaseFont /") + f.basefont);
-        addline("/Encoding /WinAnsiEncoding");
-        addline(">>");
-        addline("endobj");
-    }
-    addline("18 0 obj");
-    addline("<<");
-    addline("/Font <<");
-    object = firstfontobject;
-    for (const fontentry& f : fonts) {
-        addline(std::string("/") + f.resource + " " + std::to_string(object++) + " 0 R");
-    }
-    for (const char* l : {">>", "/ProcSet [ /PDF /Text ]", ">>", "endobj", "19 0 obj", "<<",
-                          "/Type /Page", "/Parent 3 0 R", "/Resources 18 0 R", "/Contents 20 0 R",
-                          ">>", "endobj", "20 0 obj", "<<", "/Length 21 0 R", ">>", "stream"}) {
-        addline(l);
-    }
+    addlines(frame.catalog.text, frame.catalog.ends);
+    addline(mediaboxline);
+    addlines(frame.resources.text, frame.resources.ends);
     streamstart = static_cast<long long>(used);
     streamline = lineends.size();
-    addline(centre);
+    addline(centreline);
     linewidth(2);
 }
 
@@ -354,26 +428,57 @@ void tpdf::enddoc()
     addline("endobj");
 
     // Object headers are looked for outside the content stream only, so no
-    // drawn text can pass for one.
-    std::map<unsigned long long, long long> offsets;
-    long long headers = 0;
-    std::size_t start = 0;
-    for (std::size_t i = 0; i < lineends.size(); ++i) {
-        const std::string_view line(buffer.data() + start, lineends[i] - 2 - start);
-        const bool content = i >= streamline && i < contentend;
-        if (!content && line != "endobj" && line.find("obj") != std::string_view::npos) {
-            offsets[objectnumber(line)] = static_cast<long long>(start);
-            ++headers;
+    // drawn text can pass for one. A line holds "obj" where it holds a 'j'
+    // after "ob", and 'j' is rare, so the search goes by 'j'.
+    std::vector<std::pair<unsigned long long, std::size_t>> found;
+    found.reserve(32);
+    const char* const text = buffer.get();
+    const auto linestart = [&](std::size_t i) { return i == 0 ? 0 : lineends[i - 1]; };
+    // Before the stream and after it; a cleared writer may have fewer lines
+    // than the stream once began at.
+    const std::size_t regions[2][2] = {{0, std::min(streamline, contentend)},
+                                       {contentend, lineends.size()}};
+    for (const auto& region : regions) {
+        std::size_t i = region[0];
+        std::size_t from = linestart(i);
+        const std::size_t to = linestart(region[1]);
+        while (i < region[1]) {
+            const void* j = std::memchr(text + from, 'j', to - from);
+            if (j == nullptr) {
+                break;
+            }
+            const auto at = static_cast<std::size_t>(static_cast<const char*>(j) - text);
+            while (lineends[i] <= at) {
+                ++i;
+            }
+            const std::size_t start = linestart(i);
+            const std::string_view line(text + start, lineends[i] - 2 - start);
+            if (at >= start + 2 && text[at - 1] == 'b' && text[at - 2] == 'o' && line != "endobj") {
+                found.emplace_back(objectnumber(line), start);
+                from = lineends[i];  // one header per line
+                ++i;
+            } else {
+                from = at + 1;
+            }
         }
-        start = lineends[i];
     }
-    const auto offset = static_cast<long long>(start);
+    const auto headers = static_cast<long long>(found.size());
+    // The last header of each number counts; numbers without one get 0.
+    std::vector<std::size_t> offsets(found.size() + 1, 0);
+    for (const auto& [number, start] : found) {
+        if (number <= found.size()) {
+            offsets[number] = start;
+        }
+    }
+    const auto offset = static_cast<long long>(used);
     addline("xref");
     addline("0 " + std::to_string(headers + 1));
     addline("0000000000 65535 f");
-    for (long long n = 1; n <= headers; ++n) {
-        const auto found = offsets.find(static_cast<unsigned long long>(n));
-        addline(tendigits(found != offsets.end() ? found->second : 0) + " 00000 n");
+    for (std::size_t n = 1; n < offsets.size(); ++n) {
+        char entry[48];
+        char* p = tendigits(entry, offsets[n]);
+        p = append(p, " 00000 n");
+        addline({entry, static_cast<std::size_t>(p - entry)});
     }
     addline("trailer");
     addline("<<");
@@ -395,14 +500,14 @@ void tpdf::clear()
 
 std::string tpdf::text() const
 {
-    return std::string(buffer.data(), used);
+    return std::string(buffer.get(), used);
 }
 
 void tpdf::savetofile(const std::string& filename)
 {
     const std::string saved = "Succesfully saved " + filename + ".";
     try {
-        replacefile(filename, std::string_view(buffer.data(), used));
+        replacefile(filename, std::string_view(buffer.get(), used));
         dialogs->information(saved);
         if (dialogs->question(saved + "\r\rPreview?") == Answer::yes) {
             dialogs->opendocument(filename);

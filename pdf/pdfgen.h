@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -76,6 +77,9 @@ private:
     // every number of the operation is known.
     static constexpr std::size_t pointroom = 72;
     char* writepoint(char* out, const extended& x, const extended& y, char op) const;
+    // Adds whole lines at once: their text with every CR LF, and the offset
+    // in text just past each line.
+    void addlines(std::string_view text, const std::vector<std::uint32_t>& ends);
     // Adds the line that was written at the end of the buffer and ends at end.
     void commitline(const char* end);
 
@@ -112,7 +116,8 @@ private:
 
     // The document exactly as saved, every line with its CR LF, in the
     // first used bytes of buffer, and the offset just past each line's CR LF.
-    std::string buffer;
+    std::unique_ptr<char[]> buffer;
+    std::size_t capacity = 0;
     std::size_t used = 0;
     std::vector<std::size_t> lineends;
     mutable std::vector<std::string> linecopy;  // linelist's lines, extended as it is asked
