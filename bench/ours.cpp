@@ -39,24 +39,34 @@ void paperinmemory(benchmark::State& state, drawpaper draw)
     state.counters["bytes"] = static_cast<double>(bytes);
 }
 
-// Values like the ones documents hold (page coordinates, widths, matrix
-// entries) and the awkward ones: halfway cases, the places where the form
-// changes, and a few huge and tiny ones.
-std::vector<long double> spreadofvalues()
+// Values like the ones documents hold: page coordinates, widths, matrix
+// entries, the media box.
+std::vector<long double> pagevalues()
 {
     std::vector<long double> values;
     std::mt19937_64 random(7);
     std::uniform_real_distribution<double> coordinate(-420, 420);
     std::uniform_real_distribution<double> unit(-1, 1);
-    std::uniform_int_distribution<int> exponent(-8, 9);
-    for (int i = 0; i < 3000; ++i) {
+    for (int i = 0; i < 3500; ++i) {
         values.push_back(coordinate(random));
     }
     for (int i = 0; i < 500; ++i) {
         values.push_back(unit(random));
     }
-    for (int i = 0; i < 500; ++i) {
-        values.push_back(unit(random) * std::pow(10.0L, exponent(random)));
+    return values;
+}
+
+// Every magnitude from 1e-8 to 1e9 alike, with the awkward ones: halfway
+// cases, the places where the form changes, huge and tiny values. The
+// scientific form and near-ties take the long way.
+std::vector<long double> widevalues()
+{
+    std::vector<long double> values;
+    std::mt19937_64 random(11);
+    std::uniform_real_distribution<double> decade(-8, 9);
+    for (int i = 0; i < 4000; ++i) {
+        const long double v = std::pow(10.0L, static_cast<long double>(decade(random)));
+        values.push_back((random() & 1) != 0 ? v : -v);
     }
     for (const long double v : {240.9450L, -382.677L, 0.00005L, -0.00005L, 0.000049999L,
                                 999999.5L, 1234567.0L, 0.56693L, 0.0028346L, 99.99995L}) {
@@ -65,9 +75,9 @@ std::vector<long double> spreadofvalues()
     return values;
 }
 
-void fixednumbertext(benchmark::State& state)
+void fixednumbertext(benchmark::State& state, std::vector<long double> (*make)())
 {
-    const std::vector<long double> values = spreadofvalues();
+    const std::vector<long double> values = make();
     std::size_t i = 0;
     std::size_t bytes = 0;
     for (auto _ : state) {
@@ -114,7 +124,8 @@ void registerours()
                                      paper.draw)
             ->Unit(benchmark::kMicrosecond);
     }
-    benchmark::RegisterBenchmark("fixedtext", fixednumbertext);
+    benchmark::RegisterBenchmark("fixedtext/page", fixednumbertext, pagevalues);
+    benchmark::RegisterBenchmark("fixedtext/wide", fixednumbertext, widevalues);
     benchmark::RegisterBenchmark("save/millimeter", savemillimeter)
         ->Unit(benchmark::kMicrosecond);
 }

@@ -297,11 +297,14 @@ const std::vector<std::string>& tpdf::linelist() const
 char* tpdf::writecoord(char* out, coordmemo& memo, const extended& world, const extended& low,
                        const extended& high, const extended& pagesize) const
 {
-    // Equal values give equal texts: the two zeros differ only where the
-    // midpoint is zero, and there both are "0".
+    // Looked up by the value's bits, in integers: equal bits, equal text.
+    std::uint64_t significand = 0;
+    std::uint16_t top = 0;
+    std::memcpy(&significand, &world, 8);
+    std::memcpy(&top, reinterpret_cast<const unsigned char*>(&world) + 8, 2);
     for (unsigned i = 0; i < memo.count; ++i) {
         const coordmemo::entry& e = memo.entries[i];
-        if (e.world == world) {
+        if (e.significand == significand && e.top == top) {
             std::memcpy(out, e.text, sizeof e.text);
             return out + e.length;
         }
@@ -310,7 +313,8 @@ char* tpdf::writecoord(char* out, coordmemo& memo, const extended& world, const 
     const auto length = static_cast<std::size_t>(end - out);
     if (length <= sizeof coordmemo::entry::text) {
         coordmemo::entry& e = memo.entries[memo.next];
-        e.world = world;
+        e.significand = significand;
+        e.top = top;
         e.length = length;
         std::memcpy(e.text, out, sizeof e.text);
         memo.next = (memo.next + 1) % std::size(memo.entries);

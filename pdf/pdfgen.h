@@ -88,7 +88,8 @@ private:
     // empties both, as the mapping changes.
     struct coordmemo {
         struct entry {
-            extended world;
+            std::uint64_t significand;  // the world value's bits
+            std::uint64_t top;          // its sign and exponent
             char text[16];
             std::size_t length;
         };
