@@ -302,24 +302,27 @@ char* tpdf::writecoord(char* out, coordmemo& memo, const extended& world, const 
     std::uint16_t top = 0;
     std::memcpy(&significand, &world, 8);
     std::memcpy(&top, reinterpret_cast<const unsigned char*>(&world) + 8, 2);
-    for (unsigned i = 0; i < memo.count; ++i) {
-        const coordmemo::entry& e = memo.entries[i];
+    for (const coordmemo::entry& e : memo.entries) {
         if (e.significand == significand && e.top == top) {
             std::memcpy(out, e.text, sizeof e.text);
             return out + e.length;
         }
     }
-    char* const end = coordchars(out, topage(world, low, high, pagesize));
-    const auto length = static_cast<std::size_t>(end - out);
-    if (length <= sizeof coordmemo::entry::text) {
-        coordmemo::entry& e = memo.entries[memo.next];
-        e.significand = significand;
-        e.top = top;
-        e.length = length;
-        std::memcpy(e.text, out, sizeof e.text);
-        memo.next = (memo.next + 1) % std::size(memo.entries);
-        memo.count = std::max<unsigned>(memo.count, memo.next == 0 ? 4 : memo.next);
+    // The key goes in before the text is worked out, so that looking up the
+    // next, different value need not wait for it.
+    coordmemo::entry& e = memo.entries[memo.next];
+    memo.next = (memo.next + 1) % std::size(memo.entries);
+    e.significand = significand;
+    e.top = top;
+    char* end = nullptr;
+    try {
+        end = coordchars(out, topage(world, low, high, pagesize));
+    } catch (...) {
+        e.top = coordmemo::unused;
+        throw;
     }
+    e.length = static_cast<std::size_t>(end - out);
+    std::memcpy(e.text, out, sizeof e.text);  // coordinate texts are at most 13 chars
     return end;
 }
 
@@ -399,8 +402,8 @@ void tpdf::begindoc(extended width, extended height, extended xleft, extended xr
     this->ytop = ytop;
     strokecolor = 0;
     fillcolor = 0;
-    xmemo = {};
-    ymemo = {};
+    xmemo = coordmemo();
+    ymemo = coordmemo();
     pagewidth = newwidth;
     pageheight = newheight;
     clear();

@@ -87,15 +87,15 @@ private:
     // draws from and to the same few positions over and over. begindoc
     // empties both, as the mapping changes.
     struct coordmemo {
+        static constexpr std::uint64_t unused = 1 << 16;  // no value's top is this
         struct entry {
-            std::uint64_t significand;  // the world value's bits
-            std::uint64_t top;          // its sign and exponent
-            char text[16];
-            std::size_t length;
+            std::uint64_t significand = 0;  // the world value's bits
+            std::uint64_t top = unused;     // its sign and exponent
+            char text[16] = {};
+            std::size_t length = 0;
         };
         entry entries[4];
-        unsigned count = 0;  // entries in use
-        unsigned next = 0;   // the entry to replace next
+        unsigned next = 0;  // the entry to replace next
     };
     // Extended values go by reference here: copying them costs more than the lookup.
     char* writecoord(char* out, coordmemo& memo, const extended& world, const extended& low,
