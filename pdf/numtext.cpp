@@ -1,6 +1,5 @@
 #include "pdf/numtext.h"
 
-#include <bit>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
@@ -15,47 +14,7 @@ constexpr int significant = 18;  // digits of the exact decimal the rounding sta
 constexpr int maxkept = 6;       // significant digits a fixed text keeps
 constexpr int decimals = 4;
 
-// "00" to "99".
-constexpr char pairs[] =
-    "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
-    "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
-    "8081828384858687888990919293949596979899";
-
 }  // namespace
-
-char* numtextdetail::scaledchars(char* out, bool negative, std::uint32_t k, int s)
-{
-    static_assert(std::endian::native == std::endian::little);
-    static constexpr std::uint32_t powers[] = {1, 10, 100, 1000, 10000};
-    // k / 10^s as k * ceil(2^40 / 10^s) / 2^40, exact for every k below 2^40 / 10^4.
-    static constexpr std::uint64_t inverses[] = {
-        std::uint64_t{1} << 40, ((std::uint64_t{1} << 40) + 9) / 10,
-        ((std::uint64_t{1} << 40) + 99) / 100, ((std::uint64_t{1} << 40) + 999) / 1000,
-        ((std::uint64_t{1} << 40) + 9999) / 10000};
-    const auto whole = static_cast<std::uint32_t>((k * inverses[s]) >> 40);  // below 10^6
-    const std::uint32_t frac = (k - whole * powers[s]) * powers[decimals - s];
-
-    // The text is put together in one register, first char in the lowest
-    // byte, and stored at once: cheaper than char by char, and whoever reads
-    // it next gets it from one store.
-    const auto pair = [](std::uint32_t v) {
-        std::uint16_t p = 0;
-        std::memcpy(&p, pairs + 2 * v, 2);
-        return static_cast<std::uint64_t>(p);
-    };
-    const std::uint64_t fracchars = pair(frac / 100) | pair(frac % 100) << 16;
-    const std::uint64_t wholechars =
-        pair(whole / 10000) | pair(whole / 100 % 100) << 16 | pair(whole % 100) << 32;
-    const int digits = 1 + (whole >= 10) + (whole >= 100) + (whole >= 1000) +
-                       (whole >= 10000) + (whole >= 100000);
-    const int sign = negative ? 1 : 0;
-    using chars16 = unsigned __int128;
-    chars16 text = negative ? '-' : 0;
-    text |= static_cast<chars16>(wholechars >> (8 * (6 - digits))) << (8 * sign);
-    text |= static_cast<chars16>('.' | fracchars << 8) << (8 * (sign + digits));
-    std::memcpy(out, &text, sizeof text);
-    return out + sign + digits + 1 + decimals;
-}
 
 char* numtextdetail::generalchars(char* out, long double v)
 {

@@ -2,6 +2,7 @@
 // the separator is always '.'.
 #pragma once
 
+#include <bit>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -45,9 +46,62 @@ inline constexpr double tiemargin = 1e-9;
 // Exact in float, so they load quickly.
 inline constexpr float scales[] = {1, 10, 100, 1e3f, 1e4f};
 
-// k / 10^s with four decimals, s from 0 to 4 and k at most 10^6. May write
-// up to 16 chars, more than the text.
-char* scaledchars(char* out, bool negative, std::uint32_t k, int s);
+// "00" to "99".
+inline constexpr char pairs[] =
+    "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+    "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+    "8081828384858687888990919293949596979899";
+
+// k / 10^s with four decimals, s from 0 to 4 and k at most 10^6. Writes 16
+// chars, more than the text.
+inline char* scaledchars(char* out, bool negative, std::uint32_t k, int s)
+{
+    static_assert(std::endian::native == std::endian::little);
+    constexpr std::uint32_t powers[] = {1, 10, 100, 1000, 10000};
+    // k / 10^s as k * ceil(2^40 / 10^s) / 2^40, exact for every k below 2^40 / 10^4.
+    constexpr std::uint64_t inverses[] = {
+        std::uint64_t{1} << 40, ((std::uint64_t{1} << 40) + 9) / 10,
+        ((std::uint64_t{1} << 40) + 99) / 100, ((std::uint64_t{1} << 40) + 999) / 1000,
+        ((std::uint64_t{1} << 40) + 9999) / 10000};
+    const auto whole = static_cast<std::uint32_t>((k * inverses[s]) >> 40);  // below 10^6
+    const std::uint32_t frac = (k - whole * powers[s]) * powers[4 - s];
+
+    // The text is put together in one register, first char in the lowest
+    // byte, and stored at once: cheaper than char by char, and whoever reads
+    // it next gets it from one store.
+    const auto pair = [](std::uint32_t v) {
+        std::uint16_t p = 0;
+        std::memcpy(&p, pairs + 2 * v, 2);
+        return static_cast<std::uint64_t>(p);
+    };
+    const std::uint64_t fracchars = pair(frac / 100) | pair(frac % 100) << 16;
+    const std::uint64_t wholechars =
+        pair(whole / 10000) | pair(whole / 100 % 100) << 16 | pair(whole % 100) << 32;
+    const int digits = 1 + (whole >= 10) + (whole >= 100) + (whole >= 1000) +
+                       (whole >= 10000) + (whole >= 100000);
+    const int sign = negative ? 1 : 0;
+    using chars16 = unsigned __int128;
+    chars16 text = negative ? '-' : 0;
+    text |= static_cast<chars16>(wholechars >> (8 * (6 - digits))) << (8 * sign);
+    text |= static_cast<chars16>('.' | fracchars << 8) << (8 * (sign + digits));
+    std::memcpy(out, &text, sizeof text);
+    return out + sign + digits + 5;
+}
+
+// The whole number nearest to q, or one next to it under another rounding
+// mode; callers check how far it is from q.
+inline std::int64_t roundedinteger(long double q)
+{
+#if defined(__x86_64__) || defined(__i386__)
+    // Straight from the x87 stack, with the rounding mode in force.
+    std::int64_t k = 0;
+    asm("fistpll %0" : "=m"(k) : "t"(q) : "st");
+    return k;
+#else
+    return std::llrint(q);
+#endif
+}
+
 // fixedtextgeneral(v) written into out; throws EInvalidOp for NaN or infinity.
 char* generalchars(char* out, long double v);
 
@@ -65,12 +119,12 @@ char* fixedchars(char* out, long double v)
     if (a < 999999.0f) {
         const int s = 4 - (a >= 100.0f) - (a >= 1e3f) - (a >= 1e4f) - (a >= 1e5f);
         const long double q = a * numtextdetail::scales[s];  // below 1e6
-        // Adding 2^63 leaves the nearest whole number of q in the significand.
-        const long double nearest = (q + 0x1p63f) - 0x1p63f;
-        if (std::fabs(q - nearest) < 0.5 - numtextdetail::tiemargin) {
-            // A whole number below 2^53 goes through double exactly.
-            const auto k = static_cast<std::uint32_t>(static_cast<double>(nearest));
-            return numtextdetail::scaledchars(out, v < 0 && k != 0, k, s);
+        const std::int64_t k = numtextdetail::roundedinteger(q);
+        // Within one half of q, k is the nearest whole number, whatever the
+        // rounding mode.
+        if (std::fabs(q - static_cast<long double>(k)) < 0.5 - numtextdetail::tiemargin) {
+            return numtextdetail::scaledchars(out, v < 0 && k != 0, static_cast<std::uint32_t>(k),
+                                              s);
         }
     }
     return numtextdetail::generalchars(out, v);
