@@ -36,15 +36,14 @@ namespace numtextdetail {
 static_assert(std::numeric_limits<long double>::digits == 64,
               "the number texts need the 80-bit extended type");
 
-// Values whose scaled fraction lies within this of one half go the general
-// way. It is far wider than both the error of the one extended
-// multiplication below (under 1e-13) and the band in which rounding to 18
-// digits first can turn a fraction just under one half into a half (5e-13 at
-// most).
-inline constexpr double tiemargin = 1e-9;
-
-// Exact in float, so they load quickly.
-inline constexpr float scales[] = {1, 10, 100, 1e3f, 1e4f};
+// |v| * 10^4 * 2^20 is rounded to a whole number Q: |v| * 10^4 in fixed
+// point with 20 bits after the point. The one multiplication and the
+// rounding are off by less than one unit of Q; rounding |v| to 18 digits
+// first, as the general way does, moves a tie by less than 0.01 units.
+inline constexpr int fractionbits = 20;
+inline constexpr float scale = 1e4f * (1 << fractionbits);  // exact in float
+// Within this many units of a tie the general way decides.
+inline constexpr std::uint64_t tiemargin = 16;
 
 // "00" to "99".
 inline constexpr char pairs[] =
@@ -110,21 +109,35 @@ char* generalchars(char* out, long double v);
 char* fixedchars(char* out, long double v)
 {
     // The short way for magnitudes below 999999, where the text is always
-    // the fixed form: scale so that the last kept digit is the units digit,
-    // round to a whole number, and write it. Only a value that is nearly a
-    // tie needs the 18-digit decimal to decide; NaN and infinity fail the
-    // first test and are refused there. Everything stays on the x87 stack:
-    // reading an extended value's bits right after storing it is slow.
+    // the fixed form, in integers after one multiplication. Only a value
+    // that is nearly a tie needs the 18-digit decimal to decide; NaN and
+    // infinity fail the first test and are refused there.
     const long double a = std::fabs(v);
     if (a < 999999.0f) {
-        const int s = 4 - (a >= 100.0f) - (a >= 1e3f) - (a >= 1e4f) - (a >= 1e5f);
-        const long double q = a * numtextdetail::scales[s];  // below 1e6
-        const std::int64_t k = numtextdetail::roundedinteger(q);
-        // Within one half of q, k is the nearest whole number, whatever the
-        // rounding mode.
-        if (std::fabs(q - static_cast<long double>(k)) < 0.5 - numtextdetail::tiemargin) {
-            return numtextdetail::scaledchars(out, v < 0 && k != 0, static_cast<std::uint32_t>(k),
-                                              s);
+        using namespace numtextdetail;
+        const auto q = static_cast<std::uint64_t>(roundedinteger(a * scale));  // below 2^54
+        const std::uint64_t whole4 = q >> fractionbits;  // |v| * 10^4, cut
+        // Digits dropped beyond the four decimals: six significant digits at most.
+        const int m = (whole4 >= 1000000) + (whole4 >= 10000000) + (whole4 >= 100000000) +
+                      (whole4 >= 1000000000);
+        constexpr std::uint64_t units[] = {
+            std::uint64_t{1} << fractionbits, std::uint64_t{10} << fractionbits,
+            std::uint64_t{100} << fractionbits, std::uint64_t{1000} << fractionbits,
+            std::uint64_t{10000} << fractionbits};
+        const std::uint64_t unit = units[m];
+        // Round half up at that unit: k = floor((q + unit / 2) / unit).
+        const std::uint64_t r = q + unit / 2;
+        // r >> 20 is below 2^35; this multiply-and-shift divides it by 10^m
+        // exactly in that range.
+        constexpr std::uint64_t inverses[] = {
+            std::uint64_t{1} << 50, ((std::uint64_t{1} << 50) + 9) / 10,
+            ((std::uint64_t{1} << 50) + 99) / 100, ((std::uint64_t{1} << 50) + 999) / 1000,
+            ((std::uint64_t{1} << 50) + 9999) / 10000};
+        const auto k = static_cast<std::uint64_t>(
+            (static_cast<unsigned __int128>(r >> fractionbits) * inverses[m]) >> 50);
+        const std::uint64_t rest = r - k * unit;  // how far past the tie q lies
+        if (rest >= tiemargin && rest < unit - tiemargin) {
+            return scaledchars(out, v < 0 && k != 0, static_cast<std::uint32_t>(k), 4 - m);
         }
     }
     return numtextdetail::generalchars(out, v);
