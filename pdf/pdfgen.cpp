@@ -294,8 +294,9 @@ const std::vector<std::string>& tpdf::linelist() const
     return linecopy;
 }
 
-char* tpdf::writecoord(char* out, coordmemo& memo, const extended& world, const extended& low,
-                       const extended& high, const extended& pagesize) const
+inline char* tpdf::writecoord(char* out, coordmemo& memo, const extended& world,
+                              const extended& low, const extended& high,
+                              const extended& pagesize) const
 {
     // Looked up by the value's bits, in integers: equal bits, equal text.
     std::uint64_t significand = 0;
@@ -308,6 +309,14 @@ char* tpdf::writecoord(char* out, coordmemo& memo, const extended& world, const 
             return out + e.length;
         }
     }
+    return newcoord(out, memo, world, significand, top, low, high, pagesize);
+}
+
+[[gnu::noinline]] char* tpdf::newcoord(char* out, coordmemo& memo, const extended& world,
+                                       std::uint64_t significand, std::uint16_t top,
+                                       const extended& low, const extended& high,
+                                       const extended& pagesize) const
+{
     // The key goes in before the text is worked out, so that looking up the
     // next, different value need not wait for it.
     coordmemo::entry& e = memo.entries[memo.next];
@@ -326,7 +335,7 @@ char* tpdf::writecoord(char* out, coordmemo& memo, const extended& world, const 
     return end;
 }
 
-char* tpdf::writepoint(char* out, const extended& x, const extended& y, char op) const
+inline char* tpdf::writepoint(char* out, const extended& x, const extended& y, char op) const
 {
     static_assert(pointroom >= 2 * numbertextroom + 4);
     out = writecoord(out, xmemo, x, xleft, xright, pagewidth);
