@@ -68,8 +68,8 @@ std::vector<long double> widevalues()
         const long double v = std::pow(10.0L, static_cast<long double>(decade(random)));
         values.push_back((random() & 1) != 0 ? v : -v);
     }
-    for (const long double v : {240.9450L, -382.677L, 0.00005L, -0.00005L, 0.000049999L,
-                                999999.5L, 1234567.0L, 0.56693L, 0.0028346L, 99.99995L}) {
+    for (const long double v : {240.9450L, -382.677L, 0.00005L, -0.00005L, 0.000049999L, 999999.5L,
+                                1234567.0L, 0.56693L, 0.0028346L, 99.99995L}) {
         values.push_back(v);
     }
     return values;
@@ -126,6 +126,5 @@ void registerours()
     }
     benchmark::RegisterBenchmark("fixedtext/page", fixednumbertext, pagevalues);
     benchmark::RegisterBenchmark("fixedtext/wide", fixednumbertext, widevalues);
-    benchmark::RegisterBenchmark("save/millimeter", savemillimeter)
-        ->Unit(benchmark::kMicrosecond);
+    benchmark::RegisterBenchmark("save/millimeter", savemillimeter)->Unit(benchmark::kMicrosecond);
 }

@@ -76,8 +76,8 @@ inline char* scaledchars(char* out, bool negative, std::uint32_t k, int s)
     const std::uint64_t fracchars = pair(frac / 100) | pair(frac % 100) << 16;
     const std::uint64_t wholechars =
         pair(whole / 10000) | pair(whole / 100 % 100) << 16 | pair(whole % 100) << 32;
-    const int digits = 1 + (whole >= 10) + (whole >= 100) + (whole >= 1000) +
-                       (whole >= 10000) + (whole >= 100000);
+    const int digits =
+        1 + (whole >= 10) + (whole >= 100) + (whole >= 1000) + (whole >= 10000) + (whole >= 100000);
     const int sign = negative ? 1 : 0;
     using chars16 = unsigned __int128;
     chars16 text = negative ? '-' : 0;
@@ -116,7 +116,7 @@ char* fixedchars(char* out, long double v)
     if (a < 999999.0f) {
         using namespace numtextdetail;
         const auto q = static_cast<std::uint64_t>(roundedinteger(a * scale));  // below 2^54
-        const std::uint64_t whole4 = q >> fractionbits;  // |v| * 10^4, cut
+        const std::uint64_t whole4 = q >> fractionbits;                        // |v| * 10^4, cut
         // Digits dropped beyond the four decimals: six significant digits at most.
         const int m = (whole4 >= 1000000) + (whole4 >= 10000000) + (whole4 >= 100000000) +
                       (whole4 >= 1000000000);

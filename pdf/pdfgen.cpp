@@ -182,9 +182,9 @@ private:
         for (const char* l : {"%PDF-1.1", "%\xE2\xE3\xCF\xD3", "1 0 obj", "<<"}) {
             head.add(l);
         }
-        for (const char* l : {"/Producer (Zolvyr)", ">>", "endobj", "2 0 obj", "<<",
-                              "/Type /Catalog", "/Pages 3 0 R", ">>", "endobj", "3 0 obj", "<<",
-                              "/Type /Pages", "/Count 1"}) {
+        for (const char* l :
+             {"/Producer (Zolvyr)", ">>", "endobj", "2 0 obj", "<<", "/Type /Catalog",
+              "/Pages 3 0 R", ">>", "endobj", "3 0 obj", "<<", "/Type /Pages", "/Count 1"}) {
             catalog.add(l);
         }
         for (const char* l : {"/Kids [ 19 0 R ]", ">>", "endobj"}) {
@@ -207,13 +207,12 @@ private:
         resources.add("/Font <<");
         object = firstfontobject;
         for (const fontentry& f : fonts) {
-            resources.add(std::string("/") + f.resource + " " + std::to_string(object++) +
-                          " 0 R");
+            resources.add(std::string("/") + f.resource + " " + std::to_string(object++) + " 0 R");
         }
-        for (const char* l : {">>", "/ProcSet [ /PDF /Text ]", ">>", "endobj", "19 0 obj", "<<",
-                              "/Type /Page", "/Parent 3 0 R", "/Resources 18 0 R",
-                              "/Contents 20 0 R", ">>", "endobj", "20 0 obj", "<<",
-                              "/Length 21 0 R", ">>", "stream"}) {
+        for (const char* l :
+             {">>", "/ProcSet [ /PDF /Text ]", ">>", "endobj", "19 0 obj", "<<", "/Type /Page",
+              "/Parent 3 0 R", "/Resources 18 0 R", "/Contents 20 0 R", ">>", "endobj", "20 0 obj",
+              "<<", "/Length 21 0 R", ">>", "stream"}) {
             resources.add(l);
         }
     }

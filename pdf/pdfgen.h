@@ -101,9 +101,9 @@ private:
     char* writecoord(char* out, coordmemo& memo, const extended& world, const extended& low,
                      const extended& high, const extended& pagesize) const;
     // writecoord for a value not in the memo: works the text out and keeps it.
-    char* newcoord(char* out, coordmemo& memo, const extended& world,
-                   std::uint64_t significand, std::uint16_t top, const extended& low,
-                   const extended& high, const extended& pagesize) const;
+    char* newcoord(char* out, coordmemo& memo, const extended& world, std::uint64_t significand,
+                   std::uint16_t top, const extended& low, const extended& high,
+                   const extended& pagesize) const;
     // Colour cache: the lines that switch to these colours, empty where the
     // cached colour is already the one asked for. Nothing is changed yet.
     [[nodiscard]] std::string strokechange(TColor color) const;

@@ -50,8 +50,7 @@ public:
             if (++failures <= 20) {
                 ADD_FAILURE() << "value " << std::hexfloat << v << " (" << std::defaultfloat
                               << static_cast<double>(v) << "): fixedtext \"" << fast
-                              << "\", general \"" << general << "\", coordtext \"" << coord
-                              << "\"";
+                              << "\", general \"" << general << "\", coordtext \"" << coord << "\"";
             }
         }
     }
@@ -193,9 +192,10 @@ TEST(FixedText, ShortRouteMatchesGeneralRouteOnTiesAndBoundaries)
     }
     // Where the number of decimals, the zero text or the form changes.
     for (const long double b :
-         {1e-6L, 1e-5L, 5e-5L, 1e-4L, 1.5e-4L, 1e-3L, 1e-2L, 0.1L, 1.0L, 10.0L, 99.99995L, 100.0L,
-          999.9995L, 1000.0L, 9999.995L, 1e4L, 99999.95L, 1e5L, 999998.5L, 999999.0L, 999999.5L,
-          1e6L, 1e7L, 1e18L, 1e19L, 0x1p63L, 0x1p64L}) {
+         {1e-6L,     1e-5L, 5e-5L,     1e-4L,     1.5e-4L,   1e-3L,     1e-2L,
+          0.1L,      1.0L,  10.0L,     99.99995L, 100.0L,    999.9995L, 1000.0L,
+          9999.995L, 1e4L,  99999.95L, 1e5L,      999998.5L, 999999.0L, 999999.5L,
+          1e6L,      1e7L,  1e18L,     1e19L,     0x1p63L,   0x1p64L}) {
         c.around(b, 300);
         c.around(-b, 300);
     }

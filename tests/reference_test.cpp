@@ -44,7 +44,8 @@ TEST(Reference, MillimeterPaperSavedIsTheReferenceDocument)
     silentdialogs dialogs;
     makepaper(*findpaper("millimeter"), clBlack, dir.file("millimeter.pdf"), &dialogs);
     EXPECT_EQ(dialogs.errors, "");
-    EXPECT_TRUE(testutil::readfile(dir.file("millimeter.pdf")) == reference("millimeter-black.pdf"));
+    EXPECT_TRUE(testutil::readfile(dir.file("millimeter.pdf")) ==
+                reference("millimeter-black.pdf"));
     EXPECT_EQ(testutil::qpdfproblems(dir.file("millimeter.pdf")), "");
 }
 
