@@ -2,6 +2,9 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <limits>
 
 #include "pdf/matherror.h"
 
@@ -13,7 +16,20 @@ constexpr int decimals = 4;
 
 }  // namespace
 
+char* numtextdetail::generalchars(char* out, long double v)
+{
+    const std::string text = fixedtextgeneral(v);
+    std::memcpy(out, text.data(), text.size());
+    return out + text.size();
+}
+
 std::string fixedtext(long double v)
+{
+    char buf[numbertextroom];
+    return std::string(buf, fixedchars(buf, v));
+}
+
+std::string fixedtextgeneral(long double v)
 {
     if (!std::isfinite(v)) {
         throw EInvalidOp();
@@ -110,35 +126,27 @@ std::string fixedtext(long double v)
 
 std::string coordtext(long double v)
 {
-    if (!std::isfinite(v)) {
-        throw EInvalidOp();
-    }
-    if (std::fabs(v) < 1e-5L) {
-        return "0";
-    }
-    return fixedtext(v);
+    char buf[numbertextroom];
+    return std::string(buf, coordchars(buf, v));
 }
 
-namespace {
-
-std::string pdfnumber(std::string text)
+void numtextdetail::refusescientific(const char* out, const char* end)
 {
-    if (text.find('E') != std::string::npos) {
+    if (std::memchr(out, 'E', static_cast<std::size_t>(end - out)) != nullptr) {
         throw EOverflow();
     }
-    return text;
 }
-
-}  // namespace
 
 std::string pdffixedtext(long double v)
 {
-    return pdfnumber(fixedtext(v));
+    char buf[numbertextroom];
+    return std::string(buf, pdffixedchars(buf, v));
 }
 
 std::string pdfcoordtext(long double v)
 {
-    return pdfnumber(coordtext(v));
+    char buf[numbertextroom];
+    return std::string(buf, pdfcoordchars(buf, v));
 }
 
 std::string colorpart(unsigned value)

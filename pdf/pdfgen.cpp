@@ -3,8 +3,11 @@
 #include <algorithm>
 #include <array>
 #include <cctype>
+#include <charconv>
 #include <cmath>
-#include <map>
+#include <cstring>
+#include <limits>
+#include <memory>
 #include <utility>
 
 #include "pdf/creationdate.h"
@@ -43,8 +46,9 @@ bool isfont(const std::string& name)
                        [&](const fontentry& f) { return name == f.resource; });
 }
 
-// (value - midpoint of low..high) * pagesize / (high - low), in this order.
-extended topage(extended value, extended low, extended high, extended pagesize)
+// (value - midpoint of low..high) * pagesize / (high - low), in this order,
+// with every failure thrown.
+extended checkedtopage(extended value, extended low, extended high, extended pagesize)
 {
     if (!std::isfinite(value)) {
         throw EInvalidOp();
@@ -53,6 +57,17 @@ extended topage(extended value, extended low, extended high, extended pagesize)
     const extended difference = value - midpoint;
     const extended product = difference * pagesize;
     return divided(product, high - low);
+}
+
+// The same for every coordinate: every failure above leaves a result that
+// is not finite, so only then is the work done again with the checks.
+inline extended topage(extended value, extended low, extended high, extended pagesize)
+{
+    const extended v = (value - (high + low) / 2) * pagesize / (high - low);
+    if (!(std::fabs(v) <= std::numeric_limits<extended>::max())) [[unlikely]] {
+        return checkedtopage(value, low, high, pagesize);
+    }
+    return v;
 }
 
 std::string stroketext(TColor color)
@@ -77,7 +92,7 @@ std::string filltext(TColor color)
 }
 
 // Leading decimal number of an object header line, blanks skipped.
-unsigned long long objectnumber(const std::string& line)
+unsigned long long objectnumber(std::string_view line)
 {
     std::size_t i = line.find_first_not_of(' ');
     unsigned long long n = 0;
@@ -87,10 +102,97 @@ unsigned long long objectnumber(const std::string& line)
     return n;
 }
 
-std::string tendigits(long long offset)
+// Bytes a line takes in the buffer; an empty text is no line at all.
+std::size_t linebytes(std::string_view line)
 {
-    std::string digits = std::to_string(offset);
-    return std::string(digits.size() < 10 ? 10 - digits.size() : 0, '0') + digits;
+    return line.empty() ? 0 : line.size() + 2;
+}
+
+char* append(char* out, std::string_view text)
+{
+    std::memcpy(out, text.data(), text.size());
+    return out + text.size();
+}
+
+// Lines that never change, as the buffer holds them, with where each ends.
+struct lineblock {
+    std::string text;
+    std::vector<std::uint32_t> ends;
+
+    void add(std::string_view line)
+    {
+        text.append(line);
+        text.append("\r\n");
+        ends.push_back(static_cast<std::uint32_t>(text.size()));
+    }
+};
+
+// The frame around the date and the media box: header and document
+// information, catalogue and page tree, fonts, resources, page and the head
+// of the content stream.
+struct frameblocks {
+    lineblock head;
+    lineblock catalog;
+    lineblock resources;
+
+    static const frameblocks& get()
+    {
+        static const frameblocks blocks;
+        return blocks;
+    }
+
+private:
+    frameblocks()
+    {
+        for (const char* l : {"%PDF-1.1", "%\xE2\xE3\xCF\xD3", "1 0 obj", "<<"}) {
+            head.add(l);
+        }
+        for (const char* l :
+             {"/Producer (Zolvyr)", ">>", "endobj", "2 0 obj", "<<", "/Type /Catalog",
+              "/Pages 3 0 R", ">>", "endobj", "3 0 obj", "<<", "/Type /Pages", "/Count 1"}) {
+            catalog.add(l);
+        }
+        for (const char* l : {"/Kids [ 19 0 R ]", ">>", "endobj"}) {
+            resources.add(l);
+        }
+        int object = firstfontobject;
+        for (const fontentry& f : fonts) {
+            resources.add(std::to_string(object++) + " 0 obj");
+            resources.add("<<");
+            resources.add("/Type /Font");
+            resources.add("/Subtype /Type1");
+            resources.add(std::string("/Name /") + f.resource);
+            resources.add(std::string("/BaseFont /") + f.basefont);
+            resources.add("/Encoding /WinAnsiEncoding");
+            resources.add(">>");
+            resources.add("endobj");
+        }
+        resources.add("18 0 obj");
+        resources.add("<<");
+        resources.add("/Font <<");
+        object = firstfontobject;
+        for (const fontentry& f : fonts) {
+            resources.add(std::string("/") + f.resource + " " + std::to_string(object++) + " 0 R");
+        }
+        for (const char* l :
+             {">>", "/ProcSet [ /PDF /Text ]", ">>", "endobj", "19 0 obj", "<<", "/Type /Page",
+              "/Parent 3 0 R", "/Resources 18 0 R", "/Contents 20 0 R", ">>", "endobj", "20 0 obj",
+              "<<", "/Length 21 0 R", ">>", "stream"}) {
+            resources.add(l);
+        }
+    }
+};
+
+// An offset in at least ten digits, zeros in front.
+char* tendigits(char* out, std::size_t offset)
+{
+    char digits[24];
+    const auto end = std::to_chars(digits, digits + sizeof digits, offset).ptr;
+    const auto length = static_cast<std::size_t>(end - digits);
+    for (std::size_t i = length; i < 10; ++i) {
+        *out++ = '0';
+    }
+    return append(out, {digits, length});
 }
 
 }  // namespace
@@ -104,10 +206,108 @@ tpdf::tpdf(UserDialogs* dialogs) : dialogs(dialogs != nullptr ? dialogs : &defau
 
 tpdf::~tpdf() = default;
 
-void tpdf::addline(std::string line)
+char* tpdf::room(std::size_t length)
 {
-    textlength += line.size() + 2;
-    lines.push_back(std::move(line));
+    if (capacity - used < length) [[unlikely]] {
+        const std::size_t grown = std::max(2 * capacity, used + length);
+        auto moved = std::make_unique_for_overwrite<char[]>(grown);
+        if (used != 0) {
+            std::memcpy(moved.get(), buffer.get(), used);
+        }
+        buffer = std::move(moved);
+        capacity = grown;
+    }
+    return buffer.get() + used;
+}
+
+void tpdf::addline(std::string_view line)
+{
+    char* p = room(line.size() + 2);
+    std::memcpy(p, line.data(), line.size());
+    p[line.size()] = '\r';
+    p[line.size() + 1] = '\n';
+    used += line.size() + 2;
+    lineends.push_back(used);
+}
+
+void tpdf::addlines(std::string_view text, const std::vector<std::uint32_t>& ends)
+{
+    std::memcpy(room(text.size()), text.data(), text.size());
+    for (const std::uint32_t end : ends) {
+        lineends.push_back(used + end);
+    }
+    used += text.size();
+}
+
+void tpdf::commitline(const char* end)
+{
+    used = static_cast<std::size_t>(end - buffer.get());
+    lineends.push_back(used);
+}
+
+const std::vector<std::string>& tpdf::linelist() const
+{
+    // Lines are only ever appended, or all dropped, so the copy only grows.
+    if (linecopy.size() > lineends.size()) {
+        linecopy.clear();
+    }
+    for (std::size_t i = linecopy.size(); i < lineends.size(); ++i) {
+        const std::size_t start = i == 0 ? 0 : lineends[i - 1];
+        linecopy.emplace_back(buffer.get() + start, lineends[i] - 2 - start);
+    }
+    return linecopy;
+}
+
+inline char* tpdf::writecoord(char* out, coordmemo& memo, const extended& world,
+                              const extended& low, const extended& high,
+                              const extended& pagesize) const
+{
+    // Looked up by the value's bits, in integers: equal bits, equal text.
+    std::uint64_t significand = 0;
+    std::uint16_t top = 0;
+    std::memcpy(&significand, &world, 8);
+    std::memcpy(&top, reinterpret_cast<const unsigned char*>(&world) + 8, 2);
+    for (const coordmemo::entry& e : memo.entries) {
+        if (e.significand == significand && e.top == top) {
+            std::memcpy(out, e.text, sizeof e.text);
+            return out + e.length;
+        }
+    }
+    return newcoord(out, memo, world, significand, top, low, high, pagesize);
+}
+
+[[gnu::noinline]] char* tpdf::newcoord(char* out, coordmemo& memo, const extended& world,
+                                       std::uint64_t significand, std::uint16_t top,
+                                       const extended& low, const extended& high,
+                                       const extended& pagesize) const
+{
+    // The key goes in before the text is worked out, so that looking up the
+    // next, different value need not wait for it.
+    coordmemo::entry& e = memo.entries[memo.next];
+    memo.next = (memo.next + 1) % std::size(memo.entries);
+    e.significand = significand;
+    e.top = top;
+    char* end = nullptr;
+    try {
+        end = pdfcoordchars(out, topage(world, low, high, pagesize));
+    } catch (...) {
+        e.top = coordmemo::unused;
+        throw;
+    }
+    e.length = static_cast<std::size_t>(end - out);
+    std::memcpy(e.text, out, sizeof e.text);  // coordinate texts are at most 13 chars
+    return end;
+}
+
+inline char* tpdf::writepoint(char* out, const extended& x, const extended& y, char op) const
+{
+    static_assert(pointroom >= 2 * numbertextroom + 4);
+    out = writecoord(out, xmemo, x, xleft, xright, pagewidth);
+    *out++ = ' ';
+    out = writecoord(out, ymemo, y, ybottom, ytop, pageheight);
+    std::memcpy(out, " m\r\n", 4);
+    out[1] = op;
+    return out + 4;
 }
 
 extended tpdf::xpage(extended x) const
@@ -164,10 +364,20 @@ void tpdf::begindoc(extended width, extended height, extended xleft, extended xr
     const extended newwidth = checked((width * 10) / 12.7L);
     const extended newheight = checked((height * 10) / 12.7L);
     const std::string date = creationdate();
-    const std::string mediabox =
-        "/MediaBox [0 0 " + pdffixedtext(newwidth) + " " + pdffixedtext(newheight) + "]";
-    const std::string centre =
-        "1 0 0 1 " + pdffixedtext(newwidth / 2) + " " + pdffixedtext(newheight / 2) + " cm";
+    char mediabox[2 * numbertextroom + 32];
+    char* p = append(mediabox, "/MediaBox [0 0 ");
+    p = pdffixedchars(p, newwidth);
+    *p++ = ' ';
+    p = pdffixedchars(p, newheight);
+    *p++ = ']';
+    const std::string_view mediaboxline(mediabox, static_cast<std::size_t>(p - mediabox));
+    char centre[2 * numbertextroom + 32];
+    p = append(centre, "1 0 0 1 ");
+    p = pdffixedchars(p, newwidth / 2);
+    *p++ = ' ';
+    p = pdffixedchars(p, newheight / 2);
+    p = append(p, " cm");
+    const std::string_view centreline(centre, static_cast<std::size_t>(p - centre));
 
     this->xleft = xleft;
     this->xright = xright;
@@ -175,60 +385,32 @@ void tpdf::begindoc(extended width, extended height, extended xleft, extended xr
     this->ytop = ytop;
     strokecolor = 0;
     fillcolor = 0;
+    xmemo = coordmemo();
+    ymemo = coordmemo();
     pagewidth = newwidth;
     pageheight = newheight;
-    lines.clear();
-    textlength = 0;
+    clear();
+    // Room for a whole page of lines, so the buffer seldom has to move.
+    room(32768);
+    lineends.reserve(2048);
 
-    addline("%PDF-1.1");
-    addline("%\xE2\xE3\xCF\xD3");
-    for (const char* l : {"1 0 obj", "<<"}) {
-        addline(l);
-    }
+    // The fixed parts of the frame are made once and copied in whole.
+    const frameblocks& frame = frameblocks::get();
+    addlines(frame.head.text, frame.head.ends);
     addline("/CreationDate (D:" + date + ")");
-    for (const char* l : {"/Producer (Zolvyr)", ">>", "endobj", "2 0 obj", "<<", "/Type /Catalog",
-                          "/Pages 3 0 R", ">>", "endobj", "3 0 obj", "<<", "/Type /Pages",
-                          "/Count 1"}) {
-        addline(l);
-    }
-    addline(mediabox);
-    for (const char* l : {"/Kids [ 19 0 R ]", ">>", "endobj"}) {
-        addline(l);
-    }
-    int object = firstfontobject;
-    for (const fontentry& f : fonts) {
-        addline(std::to_string(object++) + " 0 obj");
-        addline("<<");
-        addline("/Type /Font");
-        addline("/Subtype /Type1");
-        addline(std::string("/Name /") + f.resource);
-        addline(std::string("/BaseFont /") + f.basefont);
-        addline("/Encoding /WinAnsiEncoding");
-        addline(">>");
-        addline("endobj");
-    }
-    addline("18 0 obj");
-    addline("<<");
-    addline("/Font <<");
-    object = firstfontobject;
-    for (const fontentry& f : fonts) {
-        addline(std::string("/") + f.resource + " " + std::to_string(object++) + " 0 R");
-    }
-    for (const char* l : {">>", "/ProcSet [ /PDF /Text ]", ">>", "endobj", "19 0 obj", "<<",
-                          "/Type /Page", "/Parent 3 0 R", "/Resources 18 0 R", "/Contents 20 0 R",
-                          ">>", "endobj", "20 0 obj", "<<", "/Length 21 0 R", ">>", "stream"}) {
-        addline(l);
-    }
-    streamstart = static_cast<long long>(textlength);
-    streamline = lines.size();
-    addline(centre);
+    addlines(frame.catalog.text, frame.catalog.ends);
+    addline(mediaboxline);
+    addlines(frame.resources.text, frame.resources.ends);
+    streamstart = static_cast<long long>(used);
+    streamline = lineends.size();
+    addline(centreline);
     linewidth(2);
 }
 
 void tpdf::enddoc()
 {
-    const long long streamlength = static_cast<long long>(textlength) - streamstart;
-    const std::size_t contentend = lines.size();
+    const long long streamlength = static_cast<long long>(used) - streamstart;
+    const std::size_t contentend = lineends.size();
     addline("endstream");
     addline("endobj");
     addline("21 0 obj");
@@ -236,25 +418,57 @@ void tpdf::enddoc()
     addline("endobj");
 
     // Object headers are looked for outside the content stream only, so no
-    // drawn text can pass for one.
-    std::map<unsigned long long, long long> offsets;
-    long long headers = 0;
-    long long offset = 0;
-    for (std::size_t i = 0; i < lines.size(); ++i) {
-        const std::string& line = lines[i];
-        const bool content = i >= streamline && i < contentend;
-        if (!content && line != "endobj" && line.find("obj") != std::string::npos) {
-            offsets[objectnumber(line)] = offset;
-            ++headers;
+    // drawn text can pass for one. A line holds "obj" where it holds a 'j'
+    // after "ob", and 'j' is rare, so the search goes by 'j'.
+    std::vector<std::pair<unsigned long long, std::size_t>> found;
+    found.reserve(32);
+    const char* const text = buffer.get();
+    const auto linestart = [&](std::size_t i) { return i == 0 ? 0 : lineends[i - 1]; };
+    // Before the stream and after it; a cleared writer may have fewer lines
+    // than the stream once began at.
+    const std::size_t regions[2][2] = {{0, std::min(streamline, contentend)},
+                                       {contentend, lineends.size()}};
+    for (const auto& region : regions) {
+        std::size_t i = region[0];
+        std::size_t from = linestart(i);
+        const std::size_t to = linestart(region[1]);
+        while (i < region[1]) {
+            const void* j = std::memchr(text + from, 'j', to - from);
+            if (j == nullptr) {
+                break;
+            }
+            const auto at = static_cast<std::size_t>(static_cast<const char*>(j) - text);
+            while (lineends[i] <= at) {
+                ++i;
+            }
+            const std::size_t start = linestart(i);
+            const std::string_view line(text + start, lineends[i] - 2 - start);
+            if (at >= start + 2 && text[at - 1] == 'b' && text[at - 2] == 'o' && line != "endobj") {
+                found.emplace_back(objectnumber(line), start);
+                from = lineends[i];  // one header per line
+                ++i;
+            } else {
+                from = at + 1;
+            }
         }
-        offset += static_cast<long long>(line.size()) + 2;
     }
+    const auto headers = static_cast<long long>(found.size());
+    // The last header of each number counts; numbers without one get 0.
+    std::vector<std::size_t> offsets(found.size() + 1, 0);
+    for (const auto& [number, start] : found) {
+        if (number <= found.size()) {
+            offsets[number] = start;
+        }
+    }
+    const auto offset = static_cast<long long>(used);
     addline("xref");
     addline("0 " + std::to_string(headers + 1));
     addline("0000000000 65535 f");
-    for (long long n = 1; n <= headers; ++n) {
-        const auto found = offsets.find(static_cast<unsigned long long>(n));
-        addline(tendigits(found != offsets.end() ? found->second : 0) + " 00000 n");
+    for (std::size_t n = 1; n < offsets.size(); ++n) {
+        char entry[48];
+        char* p = tendigits(entry, offsets[n]);
+        p = append(p, " 00000 n");
+        addline({entry, static_cast<std::size_t>(p - entry)});
     }
     addline("trailer");
     addline("<<");
@@ -269,26 +483,21 @@ void tpdf::enddoc()
 
 void tpdf::clear()
 {
-    lines.clear();
-    textlength = 0;
+    used = 0;
+    lineends.clear();
+    linecopy.clear();
 }
 
 std::string tpdf::text() const
 {
-    std::string out;
-    out.reserve(textlength);
-    for (const std::string& line : lines) {
-        out += line;
-        out += "\r\n";
-    }
-    return out;
+    return std::string(buffer.get(), used);
 }
 
 void tpdf::savetofile(const std::string& filename)
 {
     const std::string saved = "Succesfully saved " + filename + ".";
     try {
-        replacefile(filename, text());
+        replacefile(filename, std::string_view(buffer.get(), used));
         dialogs->information(saved);
         if (dialogs->question(saved + "\r\rPreview?") == Answer::yes) {
             dialogs->opendocument(filename);
@@ -301,27 +510,32 @@ void tpdf::savetofile(const std::string& filename)
 
 void tpdf::moveto(extended x, extended y)
 {
-    addline(xtext(x) + " " + ytext(y) + " m");
+    commitline(writepoint(room(pointroom), x, y, 'm'));
 }
 
 void tpdf::lineto(extended x, extended y)
 {
-    addline(xtext(x) + " " + ytext(y) + " l");
+    commitline(writepoint(room(pointroom), x, y, 'l'));
 }
 
 void tpdf::addlinetopath(extended x1, extended y1, extended x2, extended y2)
 {
-    std::string move = xtext(x1) + " " + ytext(y1) + " m";
-    std::string line = xtext(x2) + " " + ytext(y2) + " l";
-    addline(std::move(move));
-    addline(std::move(line));
+    char* const move = room(2 * pointroom);
+    char* const line = writepoint(move, x1, y1, 'm');
+    char* const end = writepoint(line, x2, y2, 'l');
+    commitline(line);
+    commitline(end);
 }
 
 void tpdf::startpath(TColor strokecolor, TColor fillcolor, extended x, extended y)
 {
-    std::string move = xtext(x) + " " + ytext(y) + " m";
-    applycolors(strokechange(strokecolor), strokecolor, fillchange(fillcolor), fillcolor);
-    addline(std::move(move));
+    std::string strokeline = strokechange(strokecolor);
+    std::string fillline = fillchange(fillcolor);
+    // The colour lines go first; the path line is written after room for them.
+    const std::size_t before = linebytes(strokeline) + linebytes(fillline);
+    char* const end = writepoint(room(before + pointroom) + before, x, y, 'm');
+    applycolors(std::move(strokeline), strokecolor, std::move(fillline), fillcolor);
+    commitline(end);
 }
 
 void tpdf::endpath(bool closed, bool filled)
@@ -336,14 +550,34 @@ void tpdf::endpath(bool closed, bool filled)
 void tpdf::drawline(TColor color, bool dashed, extended x1, extended y1, extended x2,
                     extended y2)
 {
-    std::string move = xtext(x1) + " " + ytext(y1) + " m";
-    std::string line = xtext(x2) + " " + ytext(y2) + " l";
-    if (dashed) {
-        addline("[2 2] 0 d");
+    if (!dashed && color == strokecolor && fillcolor == clWhite) {
+        // The usual case on graph paper: nothing but the path, written and
+        // added in one go.
+        char* const move = room(2 * pointroom + 3);
+        char* const line = writepoint(move, x1, y1, 'm');
+        char* const stroke = writepoint(line, x2, y2, 'l');
+        std::memcpy(stroke, "S\r\n", 3);
+        commitline(line);
+        commitline(stroke);
+        commitline(stroke + 3);
+        return;
     }
-    applycolors(strokechange(color), color, fillchange(clWhite), clWhite);
-    addline(std::move(move));
-    addline(std::move(line));
+    constexpr std::string_view dash = "[2 2] 0 d";
+    std::string strokeline = strokechange(color);
+    std::string fillline = fillchange(clWhite);
+    // The dash and colour lines go first; the path lines are written after
+    // room for them.
+    const std::size_t before =
+        (dashed ? linebytes(dash) : 0) + linebytes(strokeline) + linebytes(fillline);
+    char* const move = room(before + 2 * pointroom) + before;
+    char* const line = writepoint(move, x1, y1, 'm');
+    char* const end = writepoint(line, x2, y2, 'l');
+    if (dashed) {
+        addline(dash);
+    }
+    applycolors(std::move(strokeline), color, std::move(fillline), clWhite);
+    commitline(line);
+    commitline(end);
     endpath(false, false);
     if (dashed) {
         addline("[] 0 d");

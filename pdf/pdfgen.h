@@ -4,7 +4,9 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "pdf/colors.h"
@@ -60,15 +62,51 @@ public:
 
     // Exactly the bytes savetofile writes: every line followed by CR LF.
     [[nodiscard]] std::string text() const;
-    [[nodiscard]] const std::vector<std::string>& linelist() const { return lines; }
+    // The lines without their CR LF, copied out of the buffer when asked for.
+    [[nodiscard]] const std::vector<std::string>& linelist() const;
 
 private:
-    void addline(std::string line);
+    void addline(std::string_view line);
     [[nodiscard]] std::string xtext(extended x) const;
     [[nodiscard]] std::string ytext(extended y) const;
     // The page positions that xtext and ytext write.
     [[nodiscard]] extended xpage(extended x) const;
     [[nodiscard]] extended ypage(extended y) const;
+    // Where the next length bytes go; grows the buffer when needed.
+    char* room(std::size_t length);
+    // Writes the path line "x y op" in page coordinates with its CR LF at out,
+    // which has pointroom bytes of room, and returns its end. Path lines are
+    // written into the buffer's free room first and added by commitline once
+    // every number of the operation is known.
+    static constexpr std::size_t pointroom = 72;
+    char* writepoint(char* out, const extended& x, const extended& y, char op) const;
+    // Adds whole lines at once: their text with every CR LF, and the offset
+    // in text just past each line.
+    void addlines(std::string_view text, const std::vector<std::uint32_t>& ends);
+    // Adds the line that was written at the end of the buffer and ends at end.
+    void commitline(const char* end);
+
+    // The page texts of the last few world values of one axis: graph paper
+    // draws from and to the same few positions over and over. begindoc
+    // empties both, as the mapping changes.
+    struct coordmemo {
+        static constexpr std::uint64_t unused = 1 << 16;  // no value's top is this
+        struct entry {
+            std::uint64_t significand = 0;  // the world value's bits
+            std::uint64_t top = unused;     // its sign and exponent
+            char text[16] = {};
+            std::size_t length = 0;
+        };
+        entry entries[4];
+        unsigned next = 0;  // the entry to replace next
+    };
+    // Extended values go by reference here: copying them costs more than the lookup.
+    char* writecoord(char* out, coordmemo& memo, const extended& world, const extended& low,
+                     const extended& high, const extended& pagesize) const;
+    // writecoord for a value not in the memo: works the text out and keeps it.
+    char* newcoord(char* out, coordmemo& memo, const extended& world, std::uint64_t significand,
+                   std::uint16_t top, const extended& low, const extended& high,
+                   const extended& pagesize) const;
     // Colour cache: the lines that switch to these colours, empty where the
     // cached colour is already the one asked for. Nothing is changed yet.
     [[nodiscard]] std::string strokechange(TColor color) const;
@@ -96,10 +134,17 @@ private:
                       extended angle) const;
     static void swapvalues(extended& a, extended& b);
 
-    std::vector<std::string> lines;
+    // The document exactly as saved, every line with its CR LF, in the
+    // first used bytes of buffer, and the offset just past each line's CR LF.
+    std::unique_ptr<char[]> buffer;
+    std::size_t capacity = 0;
+    std::size_t used = 0;
+    std::vector<std::size_t> lineends;
+    mutable std::vector<std::string> linecopy;  // linelist's lines, extended as it is asked
+    mutable coordmemo xmemo;
+    mutable coordmemo ymemo;
     long long streamstart = 0;    // byte offset at which the content stream's data begins
     std::size_t streamline = 0;   // index of the first content line
-    std::size_t textlength = 0;   // byte length of the buffer's text, kept as lines are added
     extended pagewidth = 0;
     extended pageheight = 0;
     extended xleft = 0;

@@ -1,0 +1,130 @@
+// The page writer itself: every paper built whole in memory, the number text
+// alone, and a save to disk.
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "bench/registry.h"
+#include "papers/papers.h"
+#include "pdf/numtext.h"
+
+namespace {
+
+class silentdialogs : public UserDialogs {
+public:
+    void information(const std::string&) override {}
+    Answer question(const std::string&) override { return Answer::no; }
+    void error(const std::string& text) override { failures.push_back(text); }
+    void opendocument(const std::string&) override {}
+    std::vector<std::string> failures;
+};
+
+// Writer constructed, paper drawn (begindoc to enddoc), text taken: one
+// document exactly as the button would save it, without the disk.
+void paperinmemory(benchmark::State& state, drawpaper draw)
+{
+    std::size_t bytes = 0;
+    for (auto _ : state) {
+        tpdf pdf;
+        draw(pdf, clBlack);
+        std::string text = pdf.text();
+        benchmark::DoNotOptimize(text.data());
+        bytes = text.size();
+    }
+    state.counters["bytes"] = static_cast<double>(bytes);
+}
+
+// Values like the ones documents hold: page coordinates, widths, matrix
+// entries, the media box.
+std::vector<long double> pagevalues()
+{
+    std::vector<long double> values;
+    std::mt19937_64 random(7);
+    std::uniform_real_distribution<double> coordinate(-420, 420);
+    std::uniform_real_distribution<double> unit(-1, 1);
+    for (int i = 0; i < 3500; ++i) {
+        values.push_back(coordinate(random));
+    }
+    for (int i = 0; i < 500; ++i) {
+        values.push_back(unit(random));
+    }
+    return values;
+}
+
+// Every magnitude from 1e-8 to 1e9 alike, with the awkward ones: halfway
+// cases, the places where the form changes, huge and tiny values. The
+// scientific form and near-ties take the long way.
+std::vector<long double> widevalues()
+{
+    std::vector<long double> values;
+    std::mt19937_64 random(11);
+    std::uniform_real_distribution<double> decade(-8, 9);
+    for (int i = 0; i < 4000; ++i) {
+        const long double v = std::pow(10.0L, static_cast<long double>(decade(random)));
+        values.push_back((random() & 1) != 0 ? v : -v);
+    }
+    for (const long double v : {240.9450L, -382.677L, 0.00005L, -0.00005L, 0.000049999L, 999999.5L,
+                                1234567.0L, 0.56693L, 0.0028346L, 99.99995L}) {
+        values.push_back(v);
+    }
+    return values;
+}
+
+void fixednumbertext(benchmark::State& state, std::vector<long double> (*make)())
+{
+    const std::vector<long double> values = make();
+    std::size_t i = 0;
+    std::size_t bytes = 0;
+    for (auto _ : state) {
+        std::string text = fixedtext(values[i]);
+        benchmark::DoNotOptimize(text.data());
+        bytes += text.size();
+        i = i + 1 < values.size() ? i + 1 : 0;
+    }
+    state.counters["bytes"] =
+        benchmark::Counter(static_cast<double>(bytes), benchmark::Counter::kAvgIterations);
+}
+
+// The whole save: temporary file, flush to disk, rename over the old file.
+void savemillimeter(benchmark::State& state)
+{
+    namespace fs = std::filesystem;
+    std::string pattern = (fs::temp_directory_path() / "tarvelin-bench-XXXXXX").string();
+    if (mkdtemp(pattern.data()) == nullptr) {
+        state.SkipWithError("cannot make a temporary folder");
+        return;
+    }
+    const fs::path folder = pattern;
+    const std::string file = (folder / "millimeter.pdf").string();
+    silentdialogs dialogs;
+    tpdf pdf(&dialogs);
+    drawmillimeterpaper(pdf, clBlack);
+    for (auto _ : state) {
+        pdf.savetofile(file);
+    }
+    state.counters["bytes"] = static_cast<double>(fs::file_size(file));
+    std::error_code ignored;
+    fs::remove_all(folder, ignored);
+    if (!dialogs.failures.empty()) {
+        state.SkipWithError(dialogs.failures.front().c_str());
+    }
+}
+
+}  // namespace
+
+void registerours()
+{
+    for (const paperkind& paper : allpapers()) {
+        benchmark::RegisterBenchmark(("paper/" + std::string(paper.name)).c_str(), paperinmemory,
+                                     paper.draw)
+            ->Unit(benchmark::kMicrosecond);
+    }
+    benchmark::RegisterBenchmark("fixedtext/page", fixednumbertext, pagevalues);
+    benchmark::RegisterBenchmark("fixedtext/wide", fixednumbertext, widevalues);
+    benchmark::RegisterBenchmark("save/millimeter", savemillimeter)->Unit(benchmark::kMicrosecond);
+}
