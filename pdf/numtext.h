@@ -31,6 +31,11 @@ inline constexpr std::size_t numbertextroom = 32;
 inline char* fixedchars(char* out, long double v);
 inline char* coordchars(char* out, long double v);
 
+// coordchars of a value known only as v, within error of it: the text when
+// every value that close has the same one, otherwise nullptr. What it writes
+// is never in the scientific form.
+inline char* approxcoordchars(char* out, double v, double error);
+
 // fixedtext and coordtext for a document. PDF numbers have no exponent, so
 // where those would write the scientific form these throw EOverflow.
 std::string pdffixedtext(long double v);
@@ -116,6 +121,41 @@ void refusescientific(const char* out, const char* end);
 
 }  // namespace numtextdetail
 
+namespace numtextdetail {
+
+// The fixed text of Q = |v| * 10^4 * 2^20, known to within margin units of
+// Q: written into out when no value that close can round the other way,
+// otherwise nullptr and nothing is decided.
+inline char* roundedchars(char* out, bool negative, std::uint64_t q, std::uint64_t margin)
+{
+    const std::uint64_t whole4 = q >> fractionbits;  // |v| * 10^4, cut
+    // Digits dropped beyond the four decimals: six significant digits at most.
+    const int m = (whole4 >= 1000000) + (whole4 >= 10000000) + (whole4 >= 100000000) +
+                  (whole4 >= 1000000000);
+    constexpr std::uint64_t units[] = {
+        std::uint64_t{1} << fractionbits, std::uint64_t{10} << fractionbits,
+        std::uint64_t{100} << fractionbits, std::uint64_t{1000} << fractionbits,
+        std::uint64_t{10000} << fractionbits};
+    const std::uint64_t unit = units[m];
+    // Round half up at that unit: k = floor((q + unit / 2) / unit).
+    const std::uint64_t r = q + unit / 2;
+    // r >> 20 is below 2^35; this multiply-and-shift divides it by 10^m
+    // exactly in that range.
+    constexpr std::uint64_t inverses[] = {
+        std::uint64_t{1} << 50, ((std::uint64_t{1} << 50) + 9) / 10,
+        ((std::uint64_t{1} << 50) + 99) / 100, ((std::uint64_t{1} << 50) + 999) / 1000,
+        ((std::uint64_t{1} << 50) + 9999) / 10000};
+    const auto k = static_cast<std::uint64_t>(
+        (static_cast<unsigned __int128>(r >> fractionbits) * inverses[m]) >> 50);
+    const std::uint64_t rest = r - k * unit;  // how far past the tie q lies
+    if (rest >= margin && rest < unit - margin) {
+        return scaledchars(out, negative && k != 0, static_cast<std::uint32_t>(k), 4 - m);
+    }
+    return nullptr;
+}
+
+}  // namespace numtextdetail
+
 char* fixedchars(char* out, long double v)
 {
     // The short way for magnitudes below 999999, where the text is always
@@ -126,31 +166,31 @@ char* fixedchars(char* out, long double v)
     if (a < 999999.0f) {
         using namespace numtextdetail;
         const auto q = static_cast<std::uint64_t>(roundedinteger(a * scale));  // below 2^54
-        const std::uint64_t whole4 = q >> fractionbits;                        // |v| * 10^4, cut
-        // Digits dropped beyond the four decimals: six significant digits at most.
-        const int m = (whole4 >= 1000000) + (whole4 >= 10000000) + (whole4 >= 100000000) +
-                      (whole4 >= 1000000000);
-        constexpr std::uint64_t units[] = {
-            std::uint64_t{1} << fractionbits, std::uint64_t{10} << fractionbits,
-            std::uint64_t{100} << fractionbits, std::uint64_t{1000} << fractionbits,
-            std::uint64_t{10000} << fractionbits};
-        const std::uint64_t unit = units[m];
-        // Round half up at that unit: k = floor((q + unit / 2) / unit).
-        const std::uint64_t r = q + unit / 2;
-        // r >> 20 is below 2^35; this multiply-and-shift divides it by 10^m
-        // exactly in that range.
-        constexpr std::uint64_t inverses[] = {
-            std::uint64_t{1} << 50, ((std::uint64_t{1} << 50) + 9) / 10,
-            ((std::uint64_t{1} << 50) + 99) / 100, ((std::uint64_t{1} << 50) + 999) / 1000,
-            ((std::uint64_t{1} << 50) + 9999) / 10000};
-        const auto k = static_cast<std::uint64_t>(
-            (static_cast<unsigned __int128>(r >> fractionbits) * inverses[m]) >> 50);
-        const std::uint64_t rest = r - k * unit;  // how far past the tie q lies
-        if (rest >= tiemargin && rest < unit - tiemargin) {
-            return scaledchars(out, v < 0 && k != 0, static_cast<std::uint32_t>(k), 4 - m);
+        if (char* end = roundedchars(out, v < 0, q, tiemargin)) {
+            return end;
         }
     }
     return numtextdetail::generalchars(out, v);
+}
+
+char* approxcoordchars(char* out, double v, double error)
+{
+    using namespace numtextdetail;
+    const double a = std::fabs(v);
+    // Both tests fail for NaN and infinity.
+    if (!(a < 999000.0 && std::fabs(a - 1e-5) > error && error < 1e-6)) {
+        return nullptr;
+    }
+    if (a < 1e-5) {
+        *out = '0';
+        return out + 1;
+    }
+    // |v| * scale is below 2^54: the product is off by at most two units and
+    // the conversion by one, and the exact value lies within error.
+    const auto q = static_cast<std::uint64_t>(a * static_cast<double>(scale) + 0.5);
+    const auto margin =
+        tiemargin + 4 + static_cast<std::uint64_t>(error * static_cast<double>(scale));
+    return roundedchars(out, v < 0, q, margin);
 }
 
 char* coordchars(char* out, long double v)

@@ -281,22 +281,41 @@ inline char* tpdf::writecoord(char* out, coordmemo& memo, const extended& world,
                                        const extended& low, const extended& high,
                                        const extended& pagesize) const
 {
-    // The key goes in before the text is worked out, so that looking up the
-    // next, different value need not wait for it.
+    // The page value in double precision is within error of the extended one
+    // (each of the at most six roundings is off by half a unit of its result
+    // and the inputs are at most |world| + |middle| apart; 8 units of
+    // 2^-53 covers them, the 1e-290 a world value too small for a normal
+    // double). Only when that leaves the text open is the extended value
+    // worked out. Any NaN or infinity here leaves it open too.
+    constexpr double unit = 0x1p-53;
+    const auto w = static_cast<double>(world);
+    const double v = (w - memo.middle) * memo.ratio;
+    const double error =
+        8 * unit * ((std::fabs(w) + std::fabs(memo.middle) + 1e-290) * std::fabs(memo.ratio) +
+                    std::fabs(v));
+    char* end = approxcoordchars(out, v, error);
+    if (end == nullptr) [[unlikely]] {
+        end = exactcoord(out, world, low, high, pagesize);
+    }
     coordmemo::entry& e = memo.entries[memo.next];
     memo.next = (memo.next + 1) % std::size(memo.entries);
     e.significand = significand;
     e.top = top;
-    char* end = nullptr;
-    try {
-        end = pdfcoordchars(out, topage(world, low, high, pagesize));
-    } catch (...) {
-        e.top = coordmemo::unused;
-        throw;
-    }
     e.length = static_cast<std::size_t>(end - out);
     std::memcpy(e.text, out, sizeof e.text);  // coordinate texts are at most 13 chars
     return end;
+}
+
+[[gnu::noinline]] char* tpdf::exactcoord(char* out, const extended& world, const extended& low,
+                                         const extended& high, const extended& pagesize)
+{
+    return pdfcoordchars(out, topage(world, low, high, pagesize));
+}
+
+void tpdf::coordmemo::setaxis(extended low, extended high, extended pagesize)
+{
+    middle = static_cast<double>((high + low) / 2);
+    ratio = static_cast<double>(pagesize) / static_cast<double>(high - low);
 }
 
 inline char* tpdf::writepoint(char* out, const extended& x, const extended& y, char op) const
@@ -387,6 +406,8 @@ void tpdf::begindoc(extended width, extended height, extended xleft, extended xr
     fillcolor = 0;
     xmemo = coordmemo();
     ymemo = coordmemo();
+    xmemo.setaxis(xleft, xright, newwidth);
+    ymemo.setaxis(ybottom, ytop, newheight);
     pagewidth = newwidth;
     pageheight = newheight;
     clear();
@@ -619,10 +640,15 @@ void tpdf::writetext(const std::string& text, const std::string& font, extended 
     if (angle == 0) {
         position += " Td";
     } else {
-        const extended c = std::cos(angle);
-        const extended s = std::sin(angle);
-        position = fixedtext(c) + " " + fixedtext(s) + " " + fixedtext(-s) + " " + fixedtext(c) +
-                   " " + position + " Tm";
+        // Labels along one scale share their angle: its matrix is worked out once.
+        if (angle != matrixangle) {
+            const extended c = std::cos(angle);
+            const extended s = std::sin(angle);
+            matrixtext = fixedtext(c) + " " + fixedtext(s) + " " + fixedtext(-s) + " " +
+                         fixedtext(c) + " ";
+            matrixangle = angle;
+        }
+        position = matrixtext + position + " Tm";
     }
     std::string shown = "(" + pdfliteral(text) + ") Tj";
 

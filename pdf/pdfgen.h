@@ -99,10 +99,19 @@ private:
         };
         entry entries[4];
         unsigned next = 0;  // the entry to replace next
+        // The axis's mapping in double precision, page = (world - middle) *
+        // ratio: most texts follow from it without the extended arithmetic.
+        double middle = 0;
+        double ratio = 0;
+        void setaxis(extended low, extended high, extended pagesize);
     };
     // Extended values go by reference here: copying them costs more than the lookup.
     char* writecoord(char* out, coordmemo& memo, const extended& world, const extended& low,
                      const extended& high, const extended& pagesize) const;
+    // The text of a coordinate from the extended arithmetic, for the values
+    // whose text the double-precision estimate leaves open.
+    static char* exactcoord(char* out, const extended& world, const extended& low,
+                            const extended& high, const extended& pagesize);
     // writecoord for a value not in the memo: works the text out and keeps it.
     char* newcoord(char* out, coordmemo& memo, const extended& world, std::uint64_t significand,
                    std::uint16_t top, const extended& low, const extended& high,
@@ -141,6 +150,8 @@ private:
     std::size_t used = 0;
     std::vector<std::size_t> lineends;
     mutable std::vector<std::string> linecopy;  // linelist's lines, extended as it is asked
+    extended matrixangle = 0;  // the last text angle but 0, and its matrix numbers
+    std::string matrixtext;
     mutable coordmemo xmemo;
     mutable coordmemo ymemo;
     long long streamstart = 0;    // byte offset at which the content stream's data begins
