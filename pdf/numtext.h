@@ -68,9 +68,9 @@ inline constexpr char pairs[] =
 inline char* scaledchars(char* out, bool negative, std::uint32_t k, int s)
 {
     static_assert(std::endian::native == std::endian::little);
-    constexpr std::uint32_t powers[] = {1, 10, 100, 1000, 10000};
+    static constexpr std::uint32_t powers[] = {1, 10, 100, 1000, 10000};
     // k / 10^s as k * ceil(2^40 / 10^s) / 2^40, exact for every k below 2^40 / 10^4.
-    constexpr std::uint64_t inverses[] = {
+    static constexpr std::uint64_t inverses[] = {
         std::uint64_t{1} << 40, ((std::uint64_t{1} << 40) + 9) / 10,
         ((std::uint64_t{1} << 40) + 99) / 100, ((std::uint64_t{1} << 40) + 999) / 1000,
         ((std::uint64_t{1} << 40) + 9999) / 10000};
@@ -132,7 +132,7 @@ inline char* roundedchars(char* out, bool negative, std::uint64_t q, std::uint64
     // Digits dropped beyond the four decimals: six significant digits at most.
     const int m = (whole4 >= 1000000) + (whole4 >= 10000000) + (whole4 >= 100000000) +
                   (whole4 >= 1000000000);
-    constexpr std::uint64_t units[] = {
+    static constexpr std::uint64_t units[] = {
         std::uint64_t{1} << fractionbits, std::uint64_t{10} << fractionbits,
         std::uint64_t{100} << fractionbits, std::uint64_t{1000} << fractionbits,
         std::uint64_t{10000} << fractionbits};
@@ -141,7 +141,7 @@ inline char* roundedchars(char* out, bool negative, std::uint64_t q, std::uint64
     const std::uint64_t r = q + unit / 2;
     // r >> 20 is below 2^35; this multiply-and-shift divides it by 10^m
     // exactly in that range.
-    constexpr std::uint64_t inverses[] = {
+    static constexpr std::uint64_t inverses[] = {
         std::uint64_t{1} << 50, ((std::uint64_t{1} << 50) + 9) / 10,
         ((std::uint64_t{1} << 50) + 99) / 100, ((std::uint64_t{1} << 50) + 999) / 1000,
         ((std::uint64_t{1} << 50) + 9999) / 10000};
