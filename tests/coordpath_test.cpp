@@ -1,0 +1,139 @@
+// Coordinates are mostly decided from a double-precision estimate of the page
+// value; these tests hold that route to the extended arithmetic, on random
+// windows and on values built to lie next to a rounding tie.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <random>
+#include <string>
+
+#include "pdf/numtext.h"
+#include "pdf/pdfgen.h"
+#include "testutil.h"
+
+namespace {
+
+// The error bound a caller gives for a double that was rounded from v once.
+double oneroundingerror(long double v)
+{
+    return 0x1p-52 * std::fabs(static_cast<double>(v)) + 1e-300;
+}
+
+TEST(ApproxCoord, DecidesOnlyWhatTheExtendedValueWould)
+{
+    std::mt19937_64 random(20261222);
+    std::uniform_real_distribution<double> exponent(-7, 6);
+    std::uniform_int_distribution<int> digits(0, 9999999);
+    std::uniform_int_distribution<int> nudge(-40, 40);
+    long tried = 0;
+    long decided = 0;
+    int failures = 0;
+    for (int i = 0; i < 400000; ++i) {
+        long double v = 0;
+        if (i % 2 == 0) {
+            v = std::pow(10.0L, static_cast<long double>(exponent(random)));
+        } else {
+            // Next to a tie: half a unit of the last kept digit, nudged by a
+            // few units of the double that estimates it.
+            const long double tie = (digits(random) + 0.5L) / 10000;
+            v = tie + nudge(random) * 0x1p-52L * tie;
+        }
+        if (i % 3 == 0) {
+            v = -v;
+        }
+        char buf[numbertextroom];
+        const double estimate = static_cast<double>(v);
+        const char* end = approxcoordchars(buf, estimate, oneroundingerror(v));
+        ++tried;
+        if (end == nullptr) {
+            continue;
+        }
+        ++decided;
+        const std::string got(static_cast<const char*>(buf), end);
+        const std::string want = coordtext(v);
+        if (got != want && ++failures <= 10) {
+            ADD_FAILURE() << std::hexfloat << v << ": approx \"" << got << "\", exact \"" << want
+                          << "\"";
+        }
+    }
+    EXPECT_EQ(failures, 0);
+    // The estimate must settle nearly every value, or it saves nothing.
+    EXPECT_GT(decided, tried * 9 / 10);
+}
+
+TEST(ApproxCoord, LeavesOpenWhatItCannotDecide)
+{
+    char buf[numbertextroom];
+    const double nan = std::nan("");
+    EXPECT_EQ(approxcoordchars(buf, nan, 0), nullptr);
+    EXPECT_EQ(approxcoordchars(buf, INFINITY, 0), nullptr);
+    EXPECT_EQ(approxcoordchars(buf, 1.0, nan), nullptr);
+    EXPECT_EQ(approxcoordchars(buf, 1e6, 0), nullptr);        // the scientific form's range
+    EXPECT_EQ(approxcoordchars(buf, 1e-5, 1e-12), nullptr);   // either side of the "0" threshold
+    EXPECT_EQ(approxcoordchars(buf, 0.00005, 1e-12), nullptr);  // a tie at the last decimal
+    EXPECT_EQ(approxcoordchars(buf, 1.0, 1e-5), nullptr);     // an estimate too rough to use
+    const char* end = approxcoordchars(buf, -240.94488, 1e-12);
+    ASSERT_NE(end, nullptr);
+    EXPECT_EQ(std::string(static_cast<const char*>(buf), end), "-240.9450");
+}
+
+// The page value as the writer defines it, in extended precision and in
+// this order, and its coordinate text.
+std::string expectedcoord(long double world, long double low, long double high,
+                          long double pagesize)
+{
+    const long double midpoint = (high + low) / 2;
+    const long double difference = world - midpoint;
+    const long double product = difference * pagesize;
+    return coordtext(product / (high - low));
+}
+
+TEST(ApproxCoord, WriterMatchesTheExtendedMappingOnRandomWindows)
+{
+    testutil::fixeddate date;
+    std::mt19937_64 random(7);
+    std::uniform_real_distribution<double> edge(-100, 100);
+    std::uniform_real_distribution<double> size(10, 2000);
+    std::uniform_int_distribution<int> digits(-4000000, 4000000);
+    std::uniform_int_distribution<int> nudge(-40, 40);
+    int failures = 0;
+    for (int window = 0; window < 200; ++window) {
+        const long double width = size(random);
+        const long double height = size(random);
+        long double xleft = edge(random) / 3;
+        long double xright = edge(random) / 7;
+        if (xleft == xright) {
+            xright += 1;
+        }
+        const long double ybottom = edge(random) / 11;
+        const long double ytop = ybottom + size(random) / 13;
+        tpdf pdf;
+        pdf.begindoc(width, height, xleft, xright, ybottom, ytop);
+        const long double pagewidth = width * 10 / 12.7L;
+        const long double pageheight = height * 10 / 12.7L;
+        for (int i = 0; i < 200; ++i) {
+            long double x = 0;
+            if (i % 2 == 0) {
+                x = xleft + (xright - xleft) * (i / 200.0L);
+            } else {
+                // A world x whose page value lies next to a tie.
+                const long double target = (digits(random) + 0.5L) / 10000;
+                x = target * (xright - xleft) / pagewidth + (xright + xleft) / 2;
+                x += nudge(random) * 0x1p-60L * std::fabs(x);
+            }
+            const long double y = ybottom + (ytop - ybottom) * (i / 211.0L);
+            const std::size_t before = pdf.linelist().size();
+            pdf.moveto(x, y);
+            const std::string got = pdf.linelist().at(before);
+            const std::string want = expectedcoord(x, xleft, xright, pagewidth) + " " +
+                                     expectedcoord(y, ybottom, ytop, pageheight) + " m";
+            if (got != want && ++failures <= 10) {
+                ADD_FAILURE() << "window " << window << " x " << std::hexfloat << x << ": \""
+                              << got << "\" against \"" << want << "\"";
+            }
+        }
+    }
+    EXPECT_EQ(failures, 0);
+}
+
+}  // namespace
