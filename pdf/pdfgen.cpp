@@ -359,14 +359,15 @@ std::string tpdf::fillchange(TColor color) const
     return color != fillcolor ? filltext(color) : std::string();
 }
 
-void tpdf::applycolors(std::string strokeline, TColor stroke, std::string fillline, TColor fill)
+void tpdf::applycolors(std::string_view strokeline, TColor stroke, std::string_view fillline,
+                       TColor fill)
 {
     if (!strokeline.empty()) {
-        addline(std::move(strokeline));
+        addline(strokeline);
         strokecolor = stroke;
     }
     if (!fillline.empty()) {
-        addline(std::move(fillline));
+        addline(fillline);
         fillcolor = fill;
     }
 }
@@ -555,7 +556,7 @@ void tpdf::startpath(TColor strokecolor, TColor fillcolor, extended x, extended 
     // The colour lines go first; the path line is written after room for them.
     const std::size_t before = linebytes(strokeline) + linebytes(fillline);
     char* const end = writepoint(room(before + pointroom) + before, x, y, 'm');
-    applycolors(std::move(strokeline), strokecolor, std::move(fillline), fillcolor);
+    applycolors(strokeline, strokecolor, fillline, fillcolor);
     commitline(end);
 }
 
@@ -596,7 +597,7 @@ void tpdf::drawline(TColor color, bool dashed, extended x1, extended y1, extende
     if (dashed) {
         addline(dash);
     }
-    applycolors(std::move(strokeline), color, std::move(fillline), clWhite);
+    applycolors(strokeline, color, fillline, clWhite);
     commitline(line);
     commitline(end);
     endpath(false, false);

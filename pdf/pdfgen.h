@@ -120,7 +120,8 @@ private:
     // cached colour is already the one asked for. Nothing is changed yet.
     [[nodiscard]] std::string strokechange(TColor color) const;
     [[nodiscard]] std::string fillchange(TColor color) const;
-    void applycolors(std::string strokeline, TColor stroke, std::string fillline, TColor fill);
+    void applycolors(std::string_view strokeline, TColor stroke, std::string_view fillline,
+                     TColor fill);
     void writetext(const std::string& text, const std::string& font, extended x, extended y,
                    const std::string* riseline, std::int32_t size, TColor color,
                    extended angle);
