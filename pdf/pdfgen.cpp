@@ -287,12 +287,10 @@ inline char* tpdf::writecoord(char* out, coordmemo& memo, const extended& world,
     // 2^-53 covers them, the 1e-290 a world value too small for a normal
     // double). Only when that leaves the text open is the extended value
     // worked out. Any NaN or infinity here leaves it open too.
-    constexpr double unit = 0x1p-53;
     const auto w = static_cast<double>(world);
     const double v = (w - memo.middle) * memo.ratio;
-    const double error =
-        8 * unit * ((std::fabs(w) + std::fabs(memo.middle) + 1e-290) * std::fabs(memo.ratio) +
-                    std::fabs(v));
+    const double error = memo.worlderror * std::fabs(w) + memo.fixederror +
+                         coordmemo::relativeerror * std::fabs(v);
     char* end = approxcoordchars(out, v, error);
     if (end == nullptr) [[unlikely]] {
         end = exactcoord(out, world, low, high, pagesize);
@@ -316,6 +314,8 @@ void tpdf::coordmemo::setaxis(extended low, extended high, extended pagesize)
 {
     middle = static_cast<double>((high + low) / 2);
     ratio = static_cast<double>(pagesize) / static_cast<double>(high - low);
+    worlderror = relativeerror * std::fabs(ratio);
+    fixederror = relativeerror * (std::fabs(middle) + 1e-290) * std::fabs(ratio);
 }
 
 inline char* tpdf::writepoint(char* out, const extended& x, const extended& y, char op) const

@@ -103,6 +103,11 @@ private:
         // ratio: most texts follow from it without the extended arithmetic.
         double middle = 0;
         double ratio = 0;
+        // How far that may be from the extended value: relativeerror times
+        // ((|world| + |middle| + 1e-290) * |ratio| + |page|), kept in parts.
+        static constexpr double relativeerror = 8 * 0x1p-53;
+        double worlderror = 0;
+        double fixederror = 0;
         void setaxis(extended low, extended high, extended pagesize);
     };
     // Extended values go by reference here: copying them costs more than the lookup.
