@@ -8,6 +8,7 @@
 #include <string>
 
 #include "bench/millimeterlines.h"
+#include "bench/measure.h"
 #include "bench/registry.h"
 
 namespace {
@@ -54,13 +55,7 @@ std::string cairodocument()
 
 void cairomillimeter(benchmark::State& state)
 {
-    std::size_t bytes = 0;
-    for (auto _ : state) {
-        std::string text = cairodocument();
-        benchmark::DoNotOptimize(text.data());
-        bytes = text.size();
-    }
-    state.counters["bytes"] = static_cast<double>(bytes);
+    measuredocument(state, cairodocument);
 }
 
 }  // namespace

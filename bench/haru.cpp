@@ -7,6 +7,7 @@
 #include <string>
 
 #include "bench/millimeterlines.h"
+#include "bench/measure.h"
 #include "bench/registry.h"
 
 namespace {
@@ -62,13 +63,7 @@ std::string harudocument()
 
 void harumillimeter(benchmark::State& state)
 {
-    std::size_t bytes = 0;
-    for (auto _ : state) {
-        std::string text = harudocument();
-        benchmark::DoNotOptimize(text.data());
-        bytes = text.size();
-    }
-    state.counters["bytes"] = static_cast<double>(bytes);
+    measuredocument(state, harudocument);
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/measure.h"
 #include "bench/registry.h"
 #include "papers/papers.h"
 #include "pdf/numtext.h"
@@ -28,15 +29,11 @@ public:
 // document exactly as the button would save it, without the disk.
 void paperinmemory(benchmark::State& state, drawpaper draw)
 {
-    std::size_t bytes = 0;
-    for (auto _ : state) {
+    measuredocument(state, [draw] {
         tpdf pdf;
         draw(pdf, clBlack);
-        std::string text = pdf.text();
-        benchmark::DoNotOptimize(text.data());
-        bytes = text.size();
-    }
-    state.counters["bytes"] = static_cast<double>(bytes);
+        return pdf.text();
+    });
 }
 
 // Values like the ones documents hold: page coordinates, widths, matrix

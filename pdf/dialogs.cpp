@@ -19,19 +19,8 @@ void StreamDialogs::error(const std::string& text)
 
 void StreamDialogs::opendocument(const std::string& /*path*/) {}
 
-namespace {
-
-StreamDialogs streamdialogs;
-UserDialogs* current = &streamdialogs;
-
-}  // namespace
-
 UserDialogs& defaultdialogs()
 {
-    return *current;
-}
-
-void setdefaultdialogs(UserDialogs* dialogs)
-{
-    current = dialogs != nullptr ? dialogs : &streamdialogs;
+    static StreamDialogs streamdialogs;
+    return streamdialogs;
 }

@@ -29,7 +29,5 @@ public:
     void opendocument(const std::string& path) override;
 };
 
-// The dialogs a writer uses when it is given none. Never null.
+// The dialogs a writer uses when it is given none: stream dialogs.
 UserDialogs& defaultdialogs();
-// Replaces them for the whole process; nullptr restores the stream dialogs.
-void setdefaultdialogs(UserDialogs* dialogs);

@@ -414,7 +414,6 @@ INSTANTIATE_TEST_SUITE_P(Window, SwatchButton,
 
 struct paperbutton {
     int number;
-    const char* paper;
     const char* file;
 };
 
@@ -424,10 +423,10 @@ void PrintTo(const paperbutton& b, std::ostream* os)
 }
 
 const paperbutton paperbuttons[] = {
-    {1, "millimeter", "millimeter.pdf"},
-    {2, "log", "logpap.pdf"},
-    {3, "loglog", "dubbellogpap.pdf"},
-    {4, "normal", "normaal.pdf"},
+    {1, "millimeter.pdf"},
+    {2, "logpap.pdf"},
+    {3, "dubbellogpap.pdf"},
+    {4, "normaal.pdf"},
 };
 
 class PaperButton : public Window,
