@@ -61,3 +61,49 @@ TEST(Reference, TextIsTheLinesEachEndedByCrLf)
     }
     EXPECT_TRUE(pdf.text() == joined);
 }
+
+// Every paper in a grey and in a colour with three different channels, whole:
+// tests/data/regenerate wrote these files.
+struct referencecase {
+    const char* paper;
+    TColor color;
+    const char* file;
+};
+
+class ReferenceDocument : public testing::TestWithParam<referencecase> {};
+
+TEST_P(ReferenceDocument, DrawnInMemoryIsTheReferenceFile)
+{
+    const referencecase& c = GetParam();
+    const testutil::fixeddate date("0");
+    const std::string expected = reference(c.file);
+    ASSERT_GT(expected.size(), 10000u) << c.file << " is missing or cut short";
+    tpdf pdf;
+    findpaper(c.paper)->draw(pdf, c.color);
+    const std::string text = pdf.text();
+    EXPECT_EQ(text.size(), expected.size());
+    EXPECT_TRUE(text == expected) << c.paper << " differs from " << c.file;
+}
+
+TEST_P(ReferenceDocument, TheReferenceFilePassesQpdf)
+{
+    EXPECT_EQ(testutil::qpdfproblems(std::string(TARVELIN_TESTDATA) + "/" + GetParam().file), "");
+}
+
+// #3366CC on the web is red 0x33, green 0x66, blue 0xCC: red in the low byte.
+INSTANTIATE_TEST_SUITE_P(
+    EveryPaper, ReferenceDocument,
+    testing::Values(referencecase{"millimeter", clBlack, "millimeter-black.pdf"},
+                    referencecase{"millimeter", 0xCC6633, "millimeter-3366cc.pdf"},
+                    referencecase{"log", clBlack, "log-black.pdf"},
+                    referencecase{"log", 0xCC6633, "log-3366cc.pdf"},
+                    referencecase{"loglog", clBlack, "loglog-black.pdf"},
+                    referencecase{"loglog", 0xCC6633, "loglog-3366cc.pdf"},
+                    referencecase{"normal", clBlack, "normal-black.pdf"},
+                    referencecase{"normal", 0xCC6633, "normal-3366cc.pdf"}),
+    [](const testing::TestParamInfo<referencecase>& info) {
+        std::string name = info.param.file;
+        name = name.substr(0, name.find('.'));
+        name.erase(name.find('-'), 1);
+        return name;
+    });
