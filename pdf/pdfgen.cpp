@@ -46,30 +46,6 @@ bool isfont(const std::string& name)
                        [&](const fontentry& f) { return name == f.resource; });
 }
 
-// (value - midpoint of low..high) * pagesize / (high - low), in this order,
-// with every failure thrown.
-extended checkedtopage(extended value, extended low, extended high, extended pagesize)
-{
-    if (!std::isfinite(value)) {
-        throw EInvalidOp();
-    }
-    const extended midpoint = (high + low) / 2;
-    const extended difference = value - midpoint;
-    const extended product = difference * pagesize;
-    return divided(product, high - low);
-}
-
-// The same for every coordinate: every failure above leaves a result that
-// is not finite, so only then is the work done again with the checks.
-inline extended topage(extended value, extended low, extended high, extended pagesize)
-{
-    const extended v = (value - (high + low) / 2) * pagesize / (high - low);
-    if (!(std::fabs(v) <= std::numeric_limits<extended>::max())) [[unlikely]] {
-        return checkedtopage(value, low, high, pagesize);
-    }
-    return v;
-}
-
 std::string stroketext(TColor color)
 {
     const TColor rgb = colortorgb(color);
@@ -258,72 +234,12 @@ const std::vector<std::string>& tpdf::linelist() const
     return linecopy;
 }
 
-inline char* tpdf::writecoord(char* out, coordmemo& memo, const extended& world,
-                              const extended& low, const extended& high,
-                              const extended& pagesize) const
+inline char* tpdf::writepoint(char* out, const extended& x, const extended& y, char op)
 {
-    // Looked up by the value's bits, in integers: equal bits, equal text.
-    std::uint64_t significand = 0;
-    std::uint16_t top = 0;
-    std::memcpy(&significand, &world, 8);
-    std::memcpy(&top, reinterpret_cast<const unsigned char*>(&world) + 8, 2);
-    for (const coordmemo::entry& e : memo.entries) {
-        if (e.significand == significand && e.top == top) {
-            std::memcpy(out, e.text, sizeof e.text);
-            return out + e.length;
-        }
-    }
-    return newcoord(out, memo, world, significand, top, low, high, pagesize);
-}
-
-[[gnu::noinline]] char* tpdf::newcoord(char* out, coordmemo& memo, const extended& world,
-                                       std::uint64_t significand, std::uint16_t top,
-                                       const extended& low, const extended& high,
-                                       const extended& pagesize) const
-{
-    // The page value in double precision is within error of the extended one
-    // (each of the at most six roundings is off by half a unit of its result
-    // and the inputs are at most |world| + |middle| apart; 8 units of
-    // 2^-53 covers them, the 1e-290 a world value too small for a normal
-    // double). Only when that leaves the text open is the extended value
-    // worked out. Any NaN or infinity here leaves it open too.
-    const auto w = static_cast<double>(world);
-    const double v = (w - memo.middle) * memo.ratio;
-    const double error = memo.worlderror * std::fabs(w) + memo.fixederror +
-                         coordmemo::relativeerror * std::fabs(v);
-    char* end = approxcoordchars(out, v, error);
-    if (end == nullptr) [[unlikely]] {
-        end = exactcoord(out, world, low, high, pagesize);
-    }
-    coordmemo::entry& e = memo.entries[memo.next];
-    memo.next = (memo.next + 1) % std::size(memo.entries);
-    e.significand = significand;
-    e.top = top;
-    e.length = static_cast<std::size_t>(end - out);
-    std::memcpy(e.text, out, sizeof e.text);  // coordinate texts are at most 13 chars
-    return end;
-}
-
-[[gnu::noinline]] char* tpdf::exactcoord(char* out, const extended& world, const extended& low,
-                                         const extended& high, const extended& pagesize)
-{
-    return pdfcoordchars(out, topage(world, low, high, pagesize));
-}
-
-void tpdf::coordmemo::setaxis(extended low, extended high, extended pagesize)
-{
-    middle = static_cast<double>((high + low) / 2);
-    ratio = static_cast<double>(pagesize) / static_cast<double>(high - low);
-    worlderror = relativeerror * std::fabs(ratio);
-    fixederror = relativeerror * (std::fabs(middle) + 1e-290) * std::fabs(ratio);
-}
-
-inline char* tpdf::writepoint(char* out, const extended& x, const extended& y, char op) const
-{
-    static_assert(pointroom >= 2 * numbertextroom + 4);
-    out = writecoord(out, xmemo, x, xleft, xright, pagewidth);
+    static_assert(pointroom >= 2 * pageaxis::textroom + 4);
+    out = xaxis.write(out, x);
     *out++ = ' ';
-    out = writecoord(out, ymemo, y, ybottom, ytop, pageheight);
+    out = yaxis.write(out, y);
     std::memcpy(out, " m\r\n", 4);
     out[1] = op;
     return out + 4;
@@ -331,12 +247,12 @@ inline char* tpdf::writepoint(char* out, const extended& x, const extended& y, c
 
 extended tpdf::xpage(extended x) const
 {
-    return topage(x, xleft, xright, pagewidth);
+    return xaxis.page(x);
 }
 
 extended tpdf::ypage(extended y) const
 {
-    return topage(y, ybottom, ytop, pageheight);
+    return yaxis.page(y);
 }
 
 std::string tpdf::xtext(extended x) const
@@ -399,18 +315,10 @@ void tpdf::begindoc(extended width, extended height, extended xleft, extended xr
     p = append(p, " cm");
     const std::string_view centreline(centre, static_cast<std::size_t>(p - centre));
 
-    this->xleft = xleft;
-    this->xright = xright;
-    this->ybottom = ybottom;
-    this->ytop = ytop;
     strokecolor = 0;
     fillcolor = 0;
-    xmemo = coordmemo();
-    ymemo = coordmemo();
-    xmemo.setaxis(xleft, xright, newwidth);
-    ymemo.setaxis(ybottom, ytop, newheight);
-    pagewidth = newwidth;
-    pageheight = newheight;
+    xaxis = pageaxis(xleft, xright, newwidth);
+    yaxis = pageaxis(ybottom, ytop, newheight);
     clear();
     // Room for a whole page of lines, so the buffer seldom has to move.
     room(32768);

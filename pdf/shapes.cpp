@@ -105,8 +105,8 @@ void tpdf::drawvector(TColor color, extended x, extended y, extended dx, extende
 
     // The head is sized in fractions of the window, so it is the same on
     // every arrow; a zero displacement has no direction to give it.
-    const extended w = xright - xleft;
-    const extended h = ytop - ybottom;
+    const extended w = xaxis.high() - xaxis.low();
+    const extended h = yaxis.high() - yaxis.low();
     const extended u = divided(dx, w);
     const extended v = divided(dy, h);
     const extended length = checked(60 * std::sqrt(checked(u * u + v * v)));
