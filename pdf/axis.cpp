@@ -1,6 +1,9 @@
 #include "pdf/axis.h"
 
-#include "pdf/numtext.h"
+#include "pdf/fixedpoint.h"
+
+using numtextdetail::relativeerror;
+using numtextdetail::subnormalfloor;
 
 pageaxis::pageaxis(extended low, extended high, extended pagesize)
     : lowend(low),
@@ -9,7 +12,7 @@ pageaxis::pageaxis(extended low, extended high, extended pagesize)
       middle(static_cast<double>((high + low) / 2)),
       ratio(static_cast<double>(pagesize) / static_cast<double>(high - low)),
       worlderror(relativeerror * std::fabs(ratio)),
-      fixederror(relativeerror * (std::fabs(middle) + 1e-290) * std::fabs(ratio))
+      fixederror(relativeerror * (std::fabs(middle) + subnormalfloor) * std::fabs(ratio))
 {
 }
 

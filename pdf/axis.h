@@ -62,14 +62,6 @@ public:
         return remember(out, world, significand, top);
     }
 
-    // How far the double-precision page value may be from the extended
-    // one: relativeerror times ((|world| + |middle| + 1e-290) * |ratio| +
-    // |page|). Each of the at most six roundings of the double route is off
-    // by half a unit of its result, and its inputs are at most |world| +
-    // |middle| apart; 8 units of 2^-53 cover them all. The 1e-290 stands for
-    // a world value too small to be a normal double.
-    static constexpr double relativeerror = 8 * 0x1p-53;
-
 private:
     [[nodiscard]] extended checkedpage(extended world) const;
     // write for a value not in the memo: works the text out and keeps it.
@@ -80,8 +72,10 @@ private:
     extended lowend = 0;
     extended highend = 0;
     extended size = 0;
-    // The mapping in double precision, page = (world - middle) * ratio, and
-    // its error bound in two parts: worlderror * |world| + fixederror.
+    // The mapping in double precision, page = (world - middle) * ratio. It
+    // is within relativeerror * ((|world| + |middle| + subnormalfloor) *
+    // |ratio| + |page|) of the extended value (pdf/fixedpoint.h says why),
+    // kept as worlderror * |world| + fixederror + relativeerror * |page|.
     double middle = 0;
     double ratio = 0;
     double worlderror = 0;

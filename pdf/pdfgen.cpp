@@ -11,6 +11,7 @@
 #include <utility>
 
 #include "pdf/creationdate.h"
+#include "pdf/fixedpoint.h"
 #include "pdf/numtext.h"
 #include "pdf/pdfstring.h"
 #include "pdf/savefile.h"
@@ -291,6 +292,7 @@ void tpdf::applycolors(std::string_view strokeline, TColor stroke, std::string_v
 void tpdf::begindoc(extended width, extended height, extended xleft, extended xright,
                     extended ybottom, extended ytop)
 {
+    const tarvelin::extendedprecision precision;
     // Everything that can fail is worked out before the old document goes.
     for (const extended v : {width, height, xleft, xright, ybottom, ytop}) {
         if (!std::isfinite(v)) {
@@ -440,16 +442,19 @@ void tpdf::savetofile(const std::string& filename)
 
 void tpdf::moveto(extended x, extended y)
 {
+    const tarvelin::extendedprecision precision;
     commitline(writepoint(room(pointroom), x, y, 'm'));
 }
 
 void tpdf::lineto(extended x, extended y)
 {
+    const tarvelin::extendedprecision precision;
     commitline(writepoint(room(pointroom), x, y, 'l'));
 }
 
 void tpdf::addlinetopath(extended x1, extended y1, extended x2, extended y2)
 {
+    const tarvelin::extendedprecision precision;
     char* const move = room(2 * pointroom);
     char* const line = writepoint(move, x1, y1, 'm');
     char* const end = writepoint(line, x2, y2, 'l');
@@ -459,6 +464,7 @@ void tpdf::addlinetopath(extended x1, extended y1, extended x2, extended y2)
 
 void tpdf::startpath(TColor strokecolor, TColor fillcolor, extended x, extended y)
 {
+    const tarvelin::extendedprecision precision;
     std::string strokeline = strokechange(strokecolor);
     std::string fillline = fillchange(fillcolor);
     // The colour lines go first; the path line is written after room for them.
@@ -480,6 +486,7 @@ void tpdf::endpath(bool closed, bool filled)
 void tpdf::drawline(TColor color, bool dashed, extended x1, extended y1, extended x2,
                     extended y2)
 {
+    const tarvelin::extendedprecision precision;
     if (!dashed && color == strokecolor && fillcolor == clWhite) {
         // The usual case on graph paper: nothing but the path, written and
         // added in one go.
@@ -516,6 +523,7 @@ void tpdf::drawline(TColor color, bool dashed, extended x1, extended y1, extende
 
 void tpdf::linewidth(extended width)
 {
+    const tarvelin::extendedprecision precision;
     if (!std::isfinite(width)) {
         throw EInvalidOp();
     }
@@ -525,12 +533,14 @@ void tpdf::linewidth(extended width)
 void tpdf::textout(const std::string& text, const std::string& font, extended x, extended y,
                    std::int32_t size, TColor color, extended angle)
 {
+    const tarvelin::extendedprecision precision;
     writetext(text, font, x, y, nullptr, size, color, angle);
 }
 
 void tpdf::textout2(const std::string& text, const std::string& font, extended x, extended y,
                     extended rise, std::int32_t size, TColor color, extended angle)
 {
+    const tarvelin::extendedprecision precision;
     const std::string riseline = pdffixedtext(rise) + " Ts";
     writetext(text, font, x, y, &riseline, size, color, angle);
 }

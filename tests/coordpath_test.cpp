@@ -8,6 +8,7 @@
 #include <string>
 
 #include "pdf/axis.h"
+#include "pdf/fixedpoint.h"
 #include "pdf/numtext.h"
 #include "pdf/pdfgen.h"
 #include "testutil.h"
