@@ -125,6 +125,6 @@ private:
     pageaxis yaxis;
     long long streamstart = 0;   // byte offset at which the content stream's data begins
     std::size_t streamline = 0;  // index of the first content line
-    TColor strokecolor = 0;
-    TColor fillcolor = 0;
+    TColor currentstroke = 0;    // the colours the page is drawing in now
+    TColor currentfill = 0;
 };

@@ -273,12 +273,12 @@ std::string pagewriter::ytext(extended y) const
 
 std::string pagewriter::strokechange(TColor color) const
 {
-    return color != strokecolor ? stroketext(color) : std::string();
+    return color != currentstroke ? stroketext(color) : std::string();
 }
 
 std::string pagewriter::fillchange(TColor color) const
 {
-    return color != fillcolor ? filltext(color) : std::string();
+    return color != currentfill ? filltext(color) : std::string();
 }
 
 void pagewriter::applycolors(std::string_view strokeline, TColor stroke, std::string_view fillline,
@@ -286,11 +286,11 @@ void pagewriter::applycolors(std::string_view strokeline, TColor stroke, std::st
 {
     if (!strokeline.empty()) {
         addline(strokeline);
-        strokecolor = stroke;
+        currentstroke = stroke;
     }
     if (!fillline.empty()) {
         addline(fillline);
-        fillcolor = fill;
+        currentfill = fill;
     }
 }
 
@@ -322,8 +322,8 @@ void pagewriter::begindoc(extended width, extended height, extended xleft, exten
     p = append(p, " cm");
     const std::string_view centreline(centre, static_cast<std::size_t>(p - centre));
 
-    strokecolor = 0;
-    fillcolor = 0;
+    currentstroke = 0;
+    currentfill = 0;
     xaxis = pageaxis(xleft, xright, newwidth);
     yaxis = pageaxis(ybottom, ytop, newheight);
     clear();
@@ -490,7 +490,7 @@ void pagewriter::drawline(TColor color, bool dashed, extended x1, extended y1, e
                           extended y2)
 {
     const tarvelin::extendedprecision precision;
-    if (!dashed && color == strokecolor && fillcolor == clWhite) {
+    if (!dashed && color == currentstroke && currentfill == clWhite) {
         // The usual case on graph paper: nothing but the path, written and
         // added in one go.
         char* const move = room(2 * pointroom + 3);
@@ -574,7 +574,7 @@ void pagewriter::writetext(const std::string& text, const std::string& font, ext
     }
     std::string shown = "(" + pdfliteral(text) + ") Tj";
 
-    applycolors({}, strokecolor, fillchange(color), color);
+    applycolors({}, currentstroke, fillchange(color), color);
     addline("BT");
     addline("/" + font + " " + std::to_string(size) + " Tf");
     addline(std::move(position));
@@ -587,9 +587,8 @@ void pagewriter::writetext(const std::string& text, const std::string& font, ext
 
 // tpdf: the public face. Each operation hands its work to the page writer.
 
-tpdf::tpdf(UserDialogs* dialogs)
-    : writer(std::make_unique<pagewriter>()),
-      dialogs(dialogs != nullptr ? dialogs : &defaultdialogs())
+tpdf::tpdf(UserDialogs* given)
+    : writer(std::make_unique<pagewriter>()), dialogs(given != nullptr ? given : &defaultdialogs())
 {
 }
 
