@@ -20,7 +20,7 @@ class TForm1 : public QWidget {
 public:
     // chooser and dialogs are not owned; nullptr gives the toolkit's colour
     // dialog and message boxes.
-    explicit TForm1(ColorChooser* chooser = nullptr, UserDialogs* dialogs = nullptr,
+    explicit TForm1(ColorChooser* chooser = nullptr, tarvelin::UserDialogs* dialogs = nullptr,
                     QWidget* parent = nullptr);
     ~TForm1() override;
 
@@ -52,8 +52,8 @@ private:
     void fitouterframe();
 
     std::unique_ptr<ColorChooser> ownchooser;
-    std::unique_ptr<UserDialogs> owndialogs;
-    UserDialogs* userdialogs;
+    std::unique_ptr<tarvelin::UserDialogs> owndialogs;
+    tarvelin::UserDialogs* userdialogs;
     bool framefitted = false;
 
 public:
