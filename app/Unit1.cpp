@@ -1,7 +1,6 @@
 #include "app/Unit1.h"
 
 #include <QComboBox>
-#include <QFontDatabase>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -14,6 +13,7 @@
 #include "app/defaulthandler.h"
 #include "app/qtdialogs.h"
 #include "app/shape.h"
+#include "app/windowfont.h"
 #include "papers/papers.h"
 
 // One language's texts, in the order they are applied.
@@ -25,6 +25,10 @@ struct languagetexts {
     const char* label1;
     const char* caption;
     std::array<const char*, 5> help;  // the first replaces the text, the others are appended
+    [[nodiscard]] std::array<const char*, 4> buttons() const
+    {
+        return {button1, button2, button3, button4};
+    }
 };
 
 namespace {
@@ -91,20 +95,6 @@ const languagetexts dutch = {
     },
 };
 
-// The designer's font where it exists, else the desktop's sans-serif face.
-QFont windowfont()
-{
-    QFont font;
-    if (QFontDatabase::families().contains(QStringLiteral("MS Sans Serif"))) {
-        font.setFamily(QStringLiteral("MS Sans Serif"));
-    } else {
-        font.setFamily(QStringLiteral("Sans Serif"));
-        font.setStyleHint(QFont::SansSerif);
-    }
-    font.setPixelSize(11);
-    return font;
-}
-
 QPushButton* makebutton(QWidget* parent, const char* text, int left, int top, int width, int height)
 {
     auto* button = new TButton(QString::fromLatin1(text), parent);
@@ -123,7 +113,6 @@ TForm1::TForm1(ColorChooser* chooser, UserDialogs* dialogs, QWidget* parent)
       ColorDialog1(chooser != nullptr ? *chooser : *ownchooser)
 {
     setWindowTitle(QStringLiteral("Tarvelin"));
-    setFont(windowfont());
     QPalette face = palette();
     face.setColor(QPalette::Window, face.color(QPalette::Button));
     setPalette(face);
@@ -165,10 +154,13 @@ TForm1::TForm1(ColorChooser* chooser, UserDialogs* dialogs, QWidget* parent)
 
     Label1 = new QLabel(QStringLiteral("kleur"), this);
     Label1->move(488, 48);
-    Label1->adjustSize();
 
     Shape1 = new TShape(this);
     Shape1->setGeometry(528, 48, 17, 17);
+
+    // The face is chosen once every text and its room are known.
+    setFont(windowfont(textroomof()));
+    Label1->adjustSize();
 
     setTabOrder(Button1, Button2);
     setTabOrder(Button2, Button3);
@@ -263,6 +255,39 @@ void TForm1::applytexts(const languagetexts& language)
     for (std::size_t i = 1; i < language.help.size(); ++i) {
         Memo1->appendPlainText(QString::fromLatin1(language.help[i]));
     }
+}
+
+// Every text the help box and the paper buttons show at start-up and after
+// either language switch, and the room each has.
+textroom TForm1::textroomof() const
+{
+    textroom room;
+    const TButton* buttons[] = {static_cast<TButton*>(Button1), static_cast<TButton*>(Button2),
+                                static_cast<TButton*>(Button3), static_cast<TButton*>(Button4)};
+    const char* const startup[] = {"millimeterpapier", "logaritmisch papier",
+                                   "dubbellogaritmisch papier", "normaal waarsch. papier"};
+    for (std::size_t i = 0; i < std::size(buttons); ++i) {
+        const qreal width = buttons[i]->captionroom();
+        for (const char* caption : {startup[i], english.buttons()[i], dutch.buttons()[i]}) {
+            room.captions.push_back({QString::fromLatin1(caption), width});
+        }
+    }
+    QStringList lines;
+    for (const char* line : startuphelp) {
+        lines << QString::fromLatin1(line);
+    }
+    room.helptexts.push_back(lines);
+    for (const languagetexts* language : {&english, &dutch}) {
+        lines.clear();
+        for (const char* line : language->help) {
+            lines << QString::fromLatin1(line);
+        }
+        room.helptexts.push_back(lines);
+    }
+    room.helpviewport = Memo1->contentsRect().size();
+    room.helpmargin = Memo1->document()->documentMargin();
+    room.helpoption = Memo1->document()->defaultTextOption();
+    return room;
 }
 
 void TForm1::showEvent(QShowEvent* event)

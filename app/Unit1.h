@@ -14,6 +14,7 @@ class QPlainTextEdit;
 class QPushButton;
 class TShape;
 struct languagetexts;
+struct textroom;
 
 class TForm1 : public QWidget {
     Q_OBJECT
@@ -50,6 +51,7 @@ protected:
 private:
     void applytexts(const languagetexts& language);
     void fitouterframe();
+    [[nodiscard]] textroom textroomof() const;
 
     std::unique_ptr<ColorChooser> ownchooser;
     std::unique_ptr<UserDialogs> owndialogs;
