@@ -1,7 +1,9 @@
 #include "app/Unit1.h"
 
 #include <QComboBox>
+#include <QDir>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QStringList>
@@ -12,6 +14,7 @@
 #include "app/button.h"
 #include "app/defaulthandler.h"
 #include "app/qtdialogs.h"
+#include "app/savefolder.h"
 #include "app/shape.h"
 #include "app/windowfont.h"
 #include "papers/papers.h"
@@ -29,6 +32,14 @@ struct languagetexts {
     {
         return {button1, button2, button3, button4};
     }
+};
+
+// The texts of the controls added beside the original ones, switched with them.
+struct addedtexts {
+    const char* savein;
+    const char* changefolder;
+    const char* foldercaption;
+    const char* documentsnote;
 };
 
 namespace {
@@ -95,6 +106,21 @@ const languagetexts dutch = {
     },
 };
 
+// The added controls start in Dutch, as the window's own start-up texts are.
+const addedtexts dutchadded = {
+    "Opslaan &in:",
+    "Andere &map...",
+    "Kies de map voor de bestanden",
+    "De huidige map is niet beschrijfbaar; de bestanden gaan naar je map Documenten.",
+};
+
+const addedtexts englishadded = {
+    "Save &in:",
+    "Change &folder...",
+    "Choose the folder for the files",
+    "The current folder cannot be written; the files go to your Documents folder.",
+};
+
 QPushButton* makebutton(QWidget* parent, const char* text, int left, int top, int width, int height)
 {
     auto* button = new TButton(QString::fromLatin1(text), parent);
@@ -110,6 +136,9 @@ TForm1::TForm1(ColorChooser* chooser, UserDialogs* dialogs, QWidget* parent)
       ownchooser(chooser != nullptr ? nullptr : std::make_unique<QtColorChooser>(this)),
       owndialogs(dialogs != nullptr ? nullptr : std::make_unique<QtDialogs>(this)),
       userdialogs(dialogs != nullptr ? dialogs : owndialogs.get()),
+      ownfolderchooser(std::make_unique<QtFolderChooser>(this)),
+      folderchooser(ownfolderchooser.get()),
+      added(&dutchadded),
       ColorDialog1(chooser != nullptr ? *chooser : *ownchooser)
 {
     setWindowTitle(QStringLiteral("Tarvelin"));
@@ -158,6 +187,21 @@ TForm1::TForm1(ColorChooser* chooser, UserDialogs* dialogs, QWidget* parent)
     Shape1 = new TShape(this);
     Shape1->setGeometry(528, 48, 17, 17);
 
+    // Added controls, below the paper buttons and the help box.
+    const startfolder start = initialsavefolder();
+    savefolder = start.path;
+    saveinlabel = new QLabel(this);
+    saveinlabel->setGeometry(48, 360, 73, 21);
+    saveinfield = new QLineEdit(this);
+    saveinfield->setGeometry(128, 360, 401, 21);
+    saveinfield->setReadOnly(true);
+    saveinlabel->setBuddy(saveinfield);
+    changefolderbutton = makebutton(this, "", 536, 358, 105, 25);
+    documentsnote = new QLabel(this);
+    documentsnote->setGeometry(128, 386, 513, 17);
+    documentsnote->setVisible(start.documents);
+    showsavefolder();
+
     // The face is chosen once every text and its room are known.
     setFont(windowfont(textroomof()));
     Label1->adjustSize();
@@ -167,6 +211,8 @@ TForm1::TForm1(ColorChooser* chooser, UserDialogs* dialogs, QWidget* parent)
     setTabOrder(Button3, Button4);
     setTabOrder(Button4, Memo1);
     setTabOrder(Memo1, ComboBox1);
+    setTabOrder(ComboBox1, saveinfield);
+    setTabOrder(saveinfield, changefolderbutton);
 
     // Every handler runs guarded, so that what it throws reaches the default
     // handler without unwinding through the toolkit.
@@ -188,6 +234,9 @@ TForm1::TForm1(ColorChooser* chooser, UserDialogs* dialogs, QWidget* parent)
             [this] { guarded([this] { ComboBox1Change(ComboBox1); }); });
     connect(ComboBox1, &QComboBox::textActivated, this,
             [this] { guarded([this] { ComboBox1Change(ComboBox1); }); });
+    connect(changefolderbutton, &QPushButton::clicked, this,
+            [this] { guarded([this] { changefolder(); }); });
+    applyaddedtexts();
 }
 
 TForm1::~TForm1()
@@ -204,24 +253,66 @@ TColor TForm1::currentcolor() const
     return Shape1->brushcolor();
 }
 
+void TForm1::setfolderchooser(FolderChooser* chooser)
+{
+    folderchooser = chooser != nullptr ? chooser : ownfolderchooser.get();
+}
+
+QString TForm1::saveinfolder() const
+{
+    return savefolder;
+}
+
+void TForm1::makeinsavefolder(std::string_view name)
+{
+    const paperkind& paper = *findpaper(name);
+    makepaper(paper, currentcolor(), savepath(savefolder, paper.filename), userdialogs);
+}
+
 void TForm1::Button1Click(QObject* /*sender*/)
 {
-    millimeterpaper(currentcolor(), userdialogs);
+    makeinsavefolder("millimeter");
 }
 
 void TForm1::Button2Click(QObject* /*sender*/)
 {
-    logpaper(currentcolor(), userdialogs);
+    makeinsavefolder("log");
 }
 
 void TForm1::Button3Click(QObject* /*sender*/)
 {
-    loglogpaper(currentcolor(), userdialogs);
+    makeinsavefolder("loglog");
 }
 
 void TForm1::Button4Click(QObject* /*sender*/)
 {
-    normalpaper(currentcolor(), userdialogs);
+    makeinsavefolder("normal");
+}
+
+void TForm1::changefolder()
+{
+    const auto chosen =
+        folderchooser->choose(savefolder, QString::fromLatin1(added->foldercaption));
+    if (chosen) {
+        savefolder = *chosen;
+        // The user chose it: the note about the fallback no longer applies.
+        documentsnote->hide();
+        showsavefolder();
+    }
+}
+
+void TForm1::showsavefolder()
+{
+    saveinfield->setText(QDir::toNativeSeparators(savefolder));
+    saveinfield->setCursorPosition(0);
+    saveinfield->setToolTip(saveinfield->text());
+}
+
+void TForm1::applyaddedtexts()
+{
+    saveinlabel->setText(QString::fromLatin1(added->savein));
+    changefolderbutton->setText(QString::fromLatin1(added->changefolder));
+    documentsnote->setText(QString::fromLatin1(added->documentsnote));
 }
 
 void TForm1::Shape1MouseDown(QObject* /*sender*/, Qt::MouseButton /*button*/,
@@ -236,9 +327,13 @@ void TForm1::ComboBox1Change(QObject* /*sender*/)
 {
     if (ComboBox1->currentText() == QLatin1String("English")) {
         applytexts(english);
+        added = &englishadded;
+        applyaddedtexts();
     }
     if (ComboBox1->currentText() == QLatin1String("Nederlands")) {
         applytexts(dutch);
+        added = &dutchadded;
+        applyaddedtexts();
     }
 }
 

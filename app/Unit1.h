@@ -2,17 +2,22 @@
 // dialog, the language chooser and the help text.
 #pragma once
 
+#include <QString>
 #include <QWidget>
 #include <memory>
+#include <string_view>
 
 #include "app/colordialog.h"
+#include "app/savefolder.h"
 #include "pdf/dialogs.h"
 
 class QComboBox;
 class QLabel;
+class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
 class TShape;
+struct addedtexts;
 struct languagetexts;
 struct textroom;
 
@@ -34,6 +39,12 @@ public:
     QLabel* Label1;
     TShape* Shape1;
 
+    // Added beside the original controls: the folder the papers go to.
+    QLabel* saveinlabel;
+    QLineEdit* saveinfield;
+    QPushButton* changefolderbutton;
+    QLabel* documentsnote;  // shown while the files go to Documents by default
+
     void Button1Click(QObject* sender);
     void Button2Click(QObject* sender);
     void Button3Click(QObject* sender);
@@ -44,6 +55,10 @@ public:
 
     // The colour the papers are drawn in: the swatch's fill colour.
     [[nodiscard]] TColor currentcolor() const;
+    // The folder the paper buttons save into.
+    [[nodiscard]] QString saveinfolder() const;
+    // Not owned; nullptr goes back to the toolkit's folder dialog.
+    void setfolderchooser(FolderChooser* chooser);
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -51,11 +66,19 @@ protected:
 private:
     void applytexts(const languagetexts& language);
     void fitouterframe();
+    void makeinsavefolder(std::string_view name);
+    void changefolder();
+    void showsavefolder();
+    void applyaddedtexts();
     [[nodiscard]] textroom textroomof() const;
 
     std::unique_ptr<ColorChooser> ownchooser;
     std::unique_ptr<UserDialogs> owndialogs;
     UserDialogs* userdialogs;
+    std::unique_ptr<FolderChooser> ownfolderchooser;
+    FolderChooser* folderchooser;
+    QString savefolder;
+    const addedtexts* added;
     bool framefitted = false;
 
 public:

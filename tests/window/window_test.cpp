@@ -229,14 +229,20 @@ TEST_F(Window, StartsWithTheStartupTextsAndNoLanguagePicked)
     EXPECT_EQ(form.currentcolor(), clBlack);
 }
 
-TEST_F(Window, TabMovesTheFocusThroughTheSixControlsInOrder)
+TEST_F(Window, TabMovesTheFocusThroughTheSixControlsInOrderThenTheAddedOnes)
 {
     form.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
     form.Button1->setFocus();
     const QString helpbefore = form.Memo1->toPlainText();
-    const QWidget* expected[] = {form.Button2, form.Button3,   form.Button4,
-                                 form.Memo1,   form.ComboBox1, form.Button1};
+    const QWidget* expected[] = {form.Button2,
+                                 form.Button3,
+                                 form.Button4,
+                                 form.Memo1,
+                                 form.ComboBox1,
+                                 form.saveinfield,
+                                 form.changefolderbutton,
+                                 form.Button1};
     for (const QWidget* next : expected) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         ASSERT_EQ(QApplication::focusWidget()->focusProxy() != nullptr
