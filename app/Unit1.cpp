@@ -13,6 +13,7 @@
 
 #include "app/button.h"
 #include "app/defaulthandler.h"
+#include "app/preview.h"
 #include "app/qtdialogs.h"
 #include "app/savefolder.h"
 #include "app/shape.h"
@@ -40,6 +41,10 @@ struct addedtexts {
     const char* changefolder;
     const char* foldercaption;
     const char* documentsnote;
+    const char* paper;
+    const char* preview;
+    const char* previewtitle;           // followed by the paper's name
+    std::array<const char*, 4> papers;  // the paper chooser's items, in the order of allpapers()
 };
 
 namespace {
@@ -112,6 +117,11 @@ const addedtexts dutchadded = {
     "Andere &map...",
     "Kies de map voor de bestanden",
     "De huidige map is niet beschrijfbaar; de bestanden gaan naar je map Documenten.",
+    "&Papier:",
+    "&Voorbeeld...",
+    "Voorbeeld: ",
+    {"millimeterpapier", "logaritmisch papier", "dubbellogaritmisch papier",
+     "normaalwaarschijnlijkheidspapier"},
 };
 
 const addedtexts englishadded = {
@@ -119,6 +129,11 @@ const addedtexts englishadded = {
     "Change &folder...",
     "Choose the folder for the files",
     "The current folder cannot be written; the files go to your Documents folder.",
+    "&Paper:",
+    "Pre&view...",
+    "Preview: ",
+    {"millimeter paper", "logarithmic paper", "double logarithmic paper",
+     "normal probability paper"},
 };
 
 QPushButton* makebutton(QWidget* parent, const char* text, int left, int top, int width, int height)
@@ -188,6 +203,17 @@ TForm1::TForm1(ColorChooser* chooser, UserDialogs* dialogs, QWidget* parent)
     Shape1->setGeometry(528, 48, 17, 17);
 
     // Added controls, below the paper buttons and the help box.
+    paperlabel = new QLabel(this);
+    paperlabel->setGeometry(48, 320, 73, 21);
+    paperchooser = new QComboBox(this);
+    paperchooser->setGeometry(128, 320, 249, 21);
+    for (const paperkind& paper : allpapers()) {
+        paperchooser->addItem(
+            QString(),
+            QString::fromLatin1(paper.name.data(), static_cast<qsizetype>(paper.name.size())));
+    }
+    paperlabel->setBuddy(paperchooser);
+    previewbutton = makebutton(this, "", 536, 318, 105, 25);
     const startfolder start = initialsavefolder();
     savefolder = start.path;
     saveinlabel = new QLabel(this);
@@ -211,7 +237,9 @@ TForm1::TForm1(ColorChooser* chooser, UserDialogs* dialogs, QWidget* parent)
     setTabOrder(Button3, Button4);
     setTabOrder(Button4, Memo1);
     setTabOrder(Memo1, ComboBox1);
-    setTabOrder(ComboBox1, saveinfield);
+    setTabOrder(ComboBox1, paperchooser);
+    setTabOrder(paperchooser, previewbutton);
+    setTabOrder(previewbutton, saveinfield);
     setTabOrder(saveinfield, changefolderbutton);
 
     // Every handler runs guarded, so that what it throws reaches the default
@@ -236,6 +264,10 @@ TForm1::TForm1(ColorChooser* chooser, UserDialogs* dialogs, QWidget* parent)
             [this] { guarded([this] { ComboBox1Change(ComboBox1); }); });
     connect(changefolderbutton, &QPushButton::clicked, this,
             [this] { guarded([this] { changefolder(); }); });
+    connect(previewbutton, &QPushButton::clicked, this,
+            [this] { guarded([this] { showpreview(); }); });
+    connect(paperchooser, &QComboBox::currentIndexChanged, this,
+            [this] { guarded([this] { updatepreview(); }); });
     applyaddedtexts();
 }
 
@@ -313,6 +345,39 @@ void TForm1::applyaddedtexts()
     saveinlabel->setText(QString::fromLatin1(added->savein));
     changefolderbutton->setText(QString::fromLatin1(added->changefolder));
     documentsnote->setText(QString::fromLatin1(added->documentsnote));
+    paperlabel->setText(QString::fromLatin1(added->paper));
+    previewbutton->setText(QString::fromLatin1(added->preview));
+    for (int i = 0; i < paperchooser->count(); ++i) {
+        paperchooser->setItemText(
+            i, QString::fromLatin1(added->papers.at(static_cast<std::size_t>(i))));
+    }
+    updatepreview();
+}
+
+void TForm1::showpreview()
+{
+    if (preview == nullptr) {
+        preview = new PreviewWindow(this);
+    }
+    preview->show();
+    updatepreview();
+    preview->raise();
+    preview->activateWindow();
+}
+
+// Draws the chosen paper in memory as its button would save it; only while
+// the preview is open.
+void TForm1::updatepreview()
+{
+    if (preview == nullptr || !preview->isVisible()) {
+        return;
+    }
+    const int index = paperchooser->currentIndex();
+    const paperkind& paper = allpapers()[static_cast<std::size_t>(index < 0 ? 0 : index)];
+    tpdf pdf(userdialogs);
+    paper.draw(pdf, currentcolor());
+    preview->showdocument(pdf.text(), QString::fromLatin1(added->previewtitle) +
+                                          paperchooser->itemText(index < 0 ? 0 : index));
 }
 
 void TForm1::Shape1MouseDown(QObject* /*sender*/, Qt::MouseButton /*button*/,
@@ -320,6 +385,7 @@ void TForm1::Shape1MouseDown(QObject* /*sender*/, Qt::MouseButton /*button*/,
 {
     if (ColorDialog1.Execute()) {
         Shape1->setbrushcolor(ColorDialog1.Color);
+        updatepreview();
     }
 }
 

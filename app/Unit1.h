@@ -14,6 +14,7 @@
 class QComboBox;
 class QLabel;
 class QLineEdit;
+class PreviewWindow;
 class QPlainTextEdit;
 class QPushButton;
 class TShape;
@@ -44,6 +45,13 @@ public:
     QLineEdit* saveinfield;
     QPushButton* changefolderbutton;
     QLabel* documentsnote;  // shown while the files go to Documents by default
+    // ... and the paper to preview, with the button that opens its preview.
+    QLabel* paperlabel;
+    QComboBox* paperchooser;
+    QPushButton* previewbutton;
+
+    // The preview's window once it was opened, else nullptr.
+    [[nodiscard]] PreviewWindow* previewwindow() const { return preview; }
 
     void Button1Click(QObject* sender);
     void Button2Click(QObject* sender);
@@ -70,6 +78,8 @@ private:
     void changefolder();
     void showsavefolder();
     void applyaddedtexts();
+    void showpreview();
+    void updatepreview();
     [[nodiscard]] textroom textroomof() const;
 
     std::unique_ptr<ColorChooser> ownchooser;
@@ -79,6 +89,7 @@ private:
     FolderChooser* folderchooser;
     QString savefolder;
     const addedtexts* added;
+    PreviewWindow* preview = nullptr;
     bool framefitted = false;
 
 public:
