@@ -74,6 +74,12 @@ struct referencecase {
     const char* file;
 };
 
+// gtest would otherwise print the case as raw bytes, padding included.
+void PrintTo(const referencecase& c, std::ostream* os)
+{
+    *os << c.file;
+}
+
 class ReferenceDocument : public testing::TestWithParam<referencecase> {};
 
 TEST_P(ReferenceDocument, DrawnInMemoryIsTheReferenceFile)
