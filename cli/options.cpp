@@ -15,10 +15,22 @@ struct namedcolor {
 };
 
 constexpr std::array<namedcolor, 16> basiccolors = {{
-    {"black", 0x000000},  {"silver", 0xC0C0C0}, {"gray", 0x808080},   {"white", 0xFFFFFF},
-    {"maroon", 0x800000}, {"red", 0xFF0000},    {"purple", 0x800080}, {"fuchsia", 0xFF00FF},
-    {"green", 0x008000},  {"lime", 0x00FF00},   {"olive", 0x808000},  {"yellow", 0xFFFF00},
-    {"navy", 0x000080},   {"blue", 0x0000FF},   {"teal", 0x008080},   {"aqua", 0x00FFFF},
+    {"black", 0x000000},
+    {"silver", 0xC0C0C0},
+    {"gray", 0x808080},
+    {"white", 0xFFFFFF},
+    {"maroon", 0x800000},
+    {"red", 0xFF0000},
+    {"purple", 0x800080},
+    {"fuchsia", 0xFF00FF},
+    {"green", 0x008000},
+    {"lime", 0x00FF00},
+    {"olive", 0x808000},
+    {"yellow", 0xFFFF00},
+    {"navy", 0x000080},
+    {"blue", 0x0000FF},
+    {"teal", 0x008080},
+    {"aqua", 0x00FFFF},
 }};
 
 // The writer's colour value keeps red in the low byte.
@@ -89,9 +101,8 @@ std::optional<TColor> parsecolor(std::string_view text)
     if (!hex.empty() && hex.front() == '#') {
         hex.remove_prefix(1);
     }
-    if (hex.size() != 6 || !std::all_of(hex.begin(), hex.end(), [](unsigned char c) {
-            return std::isxdigit(c) != 0;
-        })) {
+    if (hex.size() != 6 || !std::all_of(hex.begin(), hex.end(),
+                                        [](unsigned char c) { return std::isxdigit(c) != 0; })) {
         return std::nullopt;
     }
     return fromweb(static_cast<unsigned>(std::stoul(std::string(hex), nullptr, 16)));

@@ -568,8 +568,8 @@ void pagewriter::writetext(const std::string& text, const std::string& font, ext
         if (angle != matrixangle) {
             const extended c = std::cos(angle);
             const extended s = std::sin(angle);
-            matrixtext = fixedtext(c) + " " + fixedtext(s) + " " + fixedtext(-s) + " " +
-                         fixedtext(c) + " ";
+            matrixtext =
+                fixedtext(c) + " " + fixedtext(s) + " " + fixedtext(-s) + " " + fixedtext(c) + " ";
             matrixangle = angle;
         }
         position = matrixtext + position + " Tm";

@@ -1,7 +1,6 @@
 // The preview: the chosen paper drawn from memory by the Qt PDF module, as
 // the paper buttons would save it, and kept up to date while it is open.
 #include "app/preview.h"
-#include "app/shape.h"
 
 #include <gtest/gtest.h>
 
@@ -16,6 +15,7 @@
 #include <cmath>
 
 #include "app/Unit1.h"
+#include "app/shape.h"
 #include "scripted.h"
 
 namespace {
