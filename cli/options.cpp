@@ -33,12 +33,6 @@ constexpr std::array<namedcolor, 16> basiccolors = {{
     {"aqua", 0x00FFFF},
 }};
 
-// The writer's colour value keeps red in the low byte.
-TColor fromweb(unsigned rgb)
-{
-    return ((rgb >> 16) & 0xFF) | (rgb & 0xFF00) | ((rgb & 0xFF) << 16);
-}
-
 // A value as the message shows it: between double quotes, with control
 // characters written as escapes, so a hostile argument can neither break the
 // message into several lines nor send commands to the terminal.

@@ -53,10 +53,7 @@ bool isfont(const std::string& name)
 
 std::string stroketext(TColor color)
 {
-    const TColor rgb = colortorgb(color);
-    const unsigned red = rgb & 0xFF;
-    const unsigned green = (rgb >> 8) & 0xFF;
-    const unsigned blue = (rgb >> 16) & 0xFF;
+    const auto [red, green, blue] = channelsof(colortorgb(color));
     if (red == green && green == blue) {
         return colorpart(red) + " G";
     }

@@ -5,6 +5,8 @@
 #include <clocale>
 #include <string>
 
+#include "pdf/colors.h"
+
 using namespace tarvelin;
 
 namespace {
@@ -19,6 +21,18 @@ TEST(ColorPart, Fractions)
     for (const auto& c : cases) {
         EXPECT_EQ(colorpart(c.value), c.text) << c.value;
     }
+}
+
+// #3366CC on the web: red 0x33 in the low byte of the colour value.
+TEST(ColorChannels, RedIsTheLowByte)
+{
+    EXPECT_EQ(fromweb(0x3366CC), 0xCC6633u);
+    const rgbchannels c = channelsof(0xCC6633);
+    EXPECT_EQ(c.red, 0x33u);
+    EXPECT_EQ(c.green, 0x66u);
+    EXPECT_EQ(c.blue, 0xCCu);
+    EXPECT_EQ(fromchannels(0x33, 0x66, 0xCC), 0xCC6633u);
+    EXPECT_EQ(channelsof(colortorgb(clWindowText)).red, 0u);
 }
 
 TEST(NumberTexts, IgnoreTheProcessLocale)
