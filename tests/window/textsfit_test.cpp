@@ -93,7 +93,7 @@ protected:
     }
 
     scriptedchooser chooser;
-    scripteddialogs dialogs;
+    recordingdialogs dialogs;
     TForm1 form;
 };
 
