@@ -24,17 +24,9 @@ case $shell in
         }
         ;;
     zsh)
-        # Calling zsh's completion needs a terminal; here the file must parse
-        # and name every word of --help.
         command -v zsh >/dev/null || { echo "SKIP: zsh is not installed"; exit 77; }
-        zsh -n "$file" || exit 1
-        status=0
-        for word in $options $papers; do
-            [[ $word == -- ]] && continue
-            grep -qE -- "(^|[^-[:alnum:]])$word([^-[:alnum:]]|\$)" "$file" ||
-                { echo "the zsh completion does not name $word"; status=1; }
-        done
-        exit $status
+        zsh -fc 'zmodload zsh/zpty' || { echo "SKIP: zsh has no zpty module"; exit 77; }
+        complete() { timeout 30 zsh -f "$here/complete.zsh" "$file" "$1"; }
         ;;
     *)
         echo "unknown shell $shell"
@@ -67,13 +59,14 @@ expect 'tarvelin-cli --color te' 'teal'
 expect 'tarvelin-cli -c na' 'navy'
 expect 'tarvelin-cli lo' "$(lines log loglog)"
 expect 'tarvelin-cli -c red mi' 'millimeter'
-if [[ $shell == bash ]]; then
+if [[ $shell != fish ]]; then
     expect 'tarvelin-cli --color=aq' 'aqua'
     # Files for the output: PDF files and folders, not other files.
     expect 'tarvelin-cli -o ' "$(lines folder grid.pdf)"
     expect 'tarvelin-cli -d ' 'folder'
     expect 'tarvelin-cli -- ' "$(sort <<<"$papers")"
 else
+    # fish offers every file here, as it does for any file argument.
     expect 'tarvelin-cli -o ' "$(lines folder/ grid.pdf notes.txt)"
     expect 'tarvelin-cli -d ' 'folder/'
 fi
@@ -81,7 +74,8 @@ fi
 # Every option and every paper of --help is offered.
 offered="$(complete 'tarvelin-cli -') $(complete 'tarvelin-cli ')"
 for word in $options $papers; do
-    [[ $shell == fish && $word == -- ]] && continue
+    # "--" is no option to fish and zsh; they offer the papers after it all the same.
+    [[ $shell != bash && $word == -- ]] && continue
     if ! grep -qxF -- "$word" <<<"${offered// /$'\n'}"; then
         echo "the $shell completion does not offer $word"
         status=1
