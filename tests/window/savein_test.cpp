@@ -15,6 +15,7 @@
 #include <filesystem>
 
 #include "app/Unit1.h"
+#include "app/preview.h"
 #include "app/savefolder.h"
 #include "scripted.h"
 
@@ -131,6 +132,28 @@ TEST_F(SaveIn, AddedControlsStayBelowTheOriginalOnes)
         EXPECT_GE(added->geometry().top(), form.Memo1->geometry().bottom() + 1);
         EXPECT_TRUE(form.rect().contains(added->geometry()));
     }
+}
+
+TEST_F(SaveIn, MnemonicsReachTheAddedControlsInBothLanguages)
+{
+    form.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+    for (const char* language : {"Nederlands", "English"}) {
+        form.ComboBox1->setEditText(QString::fromLatin1(language));
+        const Qt::Key changefolder = language[0] == 'N' ? Qt::Key_M : Qt::Key_F;
+        const std::size_t asked = folders.asked.size();
+        QTest::keyClick(&form, changefolder, Qt::AltModifier);
+        // A button's mnemonic shows the press before it clicks.
+        EXPECT_TRUE(QTest::qWaitFor([&] { return folders.asked.size() == asked + 1; })) << language;
+        QTest::keyClick(&form, Qt::Key_I, Qt::AltModifier);
+        EXPECT_EQ(QApplication::focusWidget(), form.saveinfield) << language;
+        QTest::keyClick(&form, Qt::Key_P, Qt::AltModifier);
+        EXPECT_EQ(QApplication::focusWidget(), form.paperchooser) << language;
+    }
+    QTest::keyClick(&form, Qt::Key_V, Qt::AltModifier);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return form.previewwindow() != nullptr; }));
+    ASSERT_NE(form.previewwindow(), nullptr);
+    EXPECT_TRUE(form.previewwindow()->isVisible());
 }
 
 // The toolkit's own folder dialog, driven as a user drives it.
