@@ -303,7 +303,7 @@ INSTANTIATE_TEST_SUITE_P(
                       typedcase{"english", nullptr}, typedcase{" English", nullptr},
                       typedcase{"ENGLISH", nullptr}, typedcase{"nederlands", nullptr},
                       typedcase{"Engl", nullptr}),
-    [](const auto& info) { return "case" + std::to_string(info.index); });
+    [](const auto& test) { return "case" + std::to_string(test.index); });
 
 TEST_F(Window, EnglishWithABlankThatNeverReadEnglishChangesNothing)
 {
