@@ -210,10 +210,12 @@ TEST_F(Preview, FollowsTheColourAndTheLanguageWhileOpenAndNotOnceClosed)
     form.ComboBox1->setEditText("English");
     EXPECT_EQ(preview->windowTitle(), "Preview: logarithmic paper");
     EXPECT_EQ(form.previewbutton->text(), "Pre&view...");
+    EXPECT_EQ(form.chosenpaperbutton->text(), "&Make");
     EXPECT_EQ(form.paperlabel->text(), "&Paper:");
     form.ComboBox1->setEditText("Nederlands");
     EXPECT_EQ(preview->windowTitle(), "Voorbeeld: logaritmisch papier");
     EXPECT_EQ(form.previewbutton->text(), "&Voorbeeld...");
+    EXPECT_EQ(form.chosenpaperbutton->text(), "Maa&k");
 
     // Closed, it is not redrawn; opened again, it shows the colour of now.
     preview->close();

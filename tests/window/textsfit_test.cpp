@@ -41,8 +41,9 @@ const textstate textstates[] = {
 std::vector<std::string> overflows(TForm1& form)
 {
     std::vector<std::string> found;
-    for (QPushButton* button : {form.Button1, form.Button2, form.Button3, form.Button4,
-                                form.previewbutton, form.changefolderbutton}) {
+    for (QPushButton* button :
+         {form.Button1, form.Button2, form.Button3, form.Button4, form.chosenpaperbutton,
+          form.previewbutton, form.changefolderbutton}) {
         const QRect drawn = captionpixels(button);
         const QRect inside = button->rect().adjusted(2, 2, -2, -2);
         if (drawn.isEmpty() || drawn.height() > button->fontMetrics().height() ||
