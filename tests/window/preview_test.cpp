@@ -14,6 +14,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QTest>
+#include <QTimer>
 #include <cmath>
 #include <iostream>
 
@@ -227,6 +228,23 @@ TEST_F(Preview, FollowsTheColourAndTheLanguageWhileOpenAndNotOnceClosed)
     ink = darkest(previewpage(*preview));
     EXPECT_GT(ink.red(), 150);
     EXPECT_LT(ink.blue(), 100);
+}
+
+// An open preview must not keep the program running once its window is closed.
+TEST_F(Preview, ClosingTheWindowEndsTheProgramWithThePreviewOpen)
+{
+    form.previewbutton->click();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(form.previewwindow()));
+    // The program's own event loop, ended by the last window or by the timeout.
+    bool timedout = false;
+    QTimer::singleShot(0, &form, [this] { form.close(); });
+    QTimer::singleShot(5000, qApp, [&] {
+        timedout = true;
+        QApplication::quit();
+    });
+    QApplication::exec();
+    EXPECT_FALSE(timedout);
+    EXPECT_FALSE(form.previewwindow()->isVisible());
 }
 
 TEST_F(Preview, ChooserListsEveryPaperInBothLanguages)
