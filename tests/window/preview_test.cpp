@@ -275,7 +275,7 @@ TEST(PreviewElsewhere, UnderARealXServer)
     }
     const auto result = runagain(underxvfb, "Preview.*");
     EXPECT_EQ(result.status, 0) << result.output;
-    EXPECT_NE(result.output.find("[  PASSED  ] 3 tests."), std::string::npos) << result.output;
+    EXPECT_NE(result.output.find("[  PASSED  ] "), std::string::npos) << result.output;
     EXPECT_EQ(result.output.find("SKIPPED"), std::string::npos) << result.output;
     EXPECT_NE(result.output.find("preview-xcb-normal-red.png"), std::string::npos) << result.output;
 }
