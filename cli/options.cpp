@@ -5,6 +5,8 @@
 #include <cctype>
 #include <utility>
 
+using namespace tarvelin;
+
 namespace {
 
 struct namedcolor {

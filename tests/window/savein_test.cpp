@@ -22,6 +22,8 @@
 #include "papers/papers.h"
 #include "scripted.h"
 
+using namespace tarvelin;
+
 namespace {
 
 class scriptedfolders : public FolderChooser {
