@@ -19,7 +19,9 @@ class QPlainTextEdit;
 class QPushButton;
 class TShape;
 struct addedtexts;
+namespace tarvelin {
 struct paperkind;
+}
 struct languagetexts;
 struct textroom;
 
@@ -80,7 +82,7 @@ private:
     void changefolder();
     void showsavefolder();
     void applyaddedtexts();
-    [[nodiscard]] const paperkind& chosenpaper() const;
+    [[nodiscard]] const tarvelin::paperkind& chosenpaper() const;
     void makechosenpaper();
     void showpreview();
     void updatepreview();
