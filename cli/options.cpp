@@ -79,7 +79,10 @@ const char* const usagetext =
     "  -h, --help       show this help and exit\n"
     "      --version    show the version and exit\n"
     "\n"
-    "Exit status: 0 when every file was saved, 1 when a save failed, 2 for a usage error.\n";
+    "Files: millimeter.pdf, logpap.pdf, dubbellogpap.pdf, normaal.pdf (or the name given with\n"
+    "--output), in the current directory or in --dir; a file of that name is replaced.\n"
+    "Exit status: 0 when every file was saved, 1 when a save failed, 2 for a usage error.\n"
+    "More in the manual: man tarvelin-cli\n";
 
 std::optional<TColor> parsecolor(std::string_view text)
 {
