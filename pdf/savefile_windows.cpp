@@ -167,6 +167,21 @@ bool transient(DWORD code)
     }
 }
 
+// True while another program has the file open in a way that keeps it from
+// being replaced. Asked first, because some ReplaceFileW implementations leave
+// a backup file of their own behind when they fail on such a file.
+bool heldbyanother(const std::wstring& target)
+{
+    const HANDLE h = CreateFileW(target.c_str(), DELETE,
+                                 FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                 OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (h == INVALID_HANDLE_VALUE) {
+        return GetLastError() == ERROR_SHARING_VIOLATION;
+    }
+    CloseHandle(h);
+    return false;
+}
+
 // Puts temp in target's place. ReplaceFileW keeps what the user gave the old
 // file (attributes, permissions, creation time); a new name is a move.
 void putinplace(const std::wstring& temp, const std::wstring& target, bool existed,
@@ -175,7 +190,9 @@ void putinplace(const std::wstring& temp, const std::wstring& target, bool exist
     DWORD code = ERROR_SUCCESS;
     for (int attempt = 0;; ++attempt) {
         bool done = false;
-        if (existed) {
+        if (existed && heldbyanother(target)) {
+            code = ERROR_SHARING_VIOLATION;
+        } else if (existed) {
             done = ReplaceFileW(target.c_str(), temp.c_str(), nullptr,
                                 REPLACEFILE_IGNORE_MERGE_ERRORS, nullptr, nullptr) != 0;
             code = done ? ERROR_SUCCESS : GetLastError();
@@ -250,6 +267,15 @@ void replacefile(const std::string& requested, std::string_view bytes)
         }
         if (!file.close()) {
             fail("close " + name);
+        }
+        if (exists) {
+            // What the user set on the old file stays, whether or not the
+            // replace itself carries it over.
+            constexpr DWORD kept = FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM |
+                                   FILE_ATTRIBUTE_ARCHIVE | FILE_ATTRIBUTE_NOT_CONTENT_INDEXED;
+            if ((attributes & kept) != 0) {
+                (void)SetFileAttributesW(systemp.c_str(), attributes & kept);
+            }
         }
         putinplace(systemp, sys, exists, "rename " + utf8(temp) + " to " + name);
     } catch (...) {

@@ -7,6 +7,7 @@
 #include <limits>
 
 #include "pdf/matherror.h"
+#include "testutil.h"
 
 namespace {
 
@@ -103,7 +104,7 @@ TEST(ColorPart, Fractions)
 TEST(NumberTexts, IgnoreTheProcessLocale)
 {
     const std::string before = std::setlocale(LC_ALL, nullptr);
-    if (std::setlocale(LC_ALL, "de_DE.UTF-8") == nullptr) {
+    if (!testutil::setcommalocale()) {
         GTEST_SKIP() << "locale de_DE.UTF-8 is not installed (scripts/install-deps makes it)";
     }
     ASSERT_EQ(std::localeconv()->decimal_point[0], ',');
