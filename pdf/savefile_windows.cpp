@@ -77,7 +77,7 @@ bool devicename(const fs::path& p)
 
 class handle {
 public:
-    explicit handle(HANDLE h) : h(h) {}
+    explicit handle(HANDLE opened) : h(opened) {}
     ~handle()
     {
         if (h != INVALID_HANDLE_VALUE) {
