@@ -1,0 +1,51 @@
+// The reference documents as files: a saved paper is one of them, and qpdf
+// reads every one of them cleanly.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "papers/papers.h"
+#include "testutil.h"
+
+namespace {
+
+class silentdialogs : public UserDialogs {
+public:
+    void information(const std::string&) override {}
+    Answer question(const std::string&) override { return Answer::no; }
+    void error(const std::string& text) override { errors += text; }
+    void opendocument(const std::string&) override {}
+    std::string errors;
+};
+
+std::string reference(const std::string& name)
+{
+    return testutil::readfile(std::string(TARVELIN_TESTDATA) + "/" + name);
+}
+
+}  // namespace
+
+TEST(Reference, MillimeterPaperSavedIsTheReferenceDocument)
+{
+    const testutil::fixeddate date("0");
+    const testutil::tempdir dir;
+    silentdialogs dialogs;
+    makepaper(*findpaper("millimeter"), clBlack, dir.file("millimeter.pdf"), &dialogs);
+    EXPECT_EQ(dialogs.errors, "");
+    EXPECT_TRUE(testutil::readfile(dir.file("millimeter.pdf")) ==
+                reference("millimeter-black.pdf"));
+    EXPECT_EQ(testutil::qpdfproblems(dir.file("millimeter.pdf")), "");
+}
+
+TEST(Reference, EveryReferenceFilePassesQpdf)
+{
+    int files = 0;
+    for (const auto& e : std::filesystem::directory_iterator(TARVELIN_TESTDATA)) {
+        if (e.path().extension() == ".pdf") {
+            ++files;
+            EXPECT_EQ(testutil::qpdfproblems(e.path().string()), "") << e.path().filename();
+        }
+    }
+    EXPECT_GE(files, 8) << "reference files missing from " << TARVELIN_TESTDATA;
+}
