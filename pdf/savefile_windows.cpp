@@ -38,19 +38,37 @@ std::string utf8(const fs::path& p)
     return {s.begin(), s.end()};
 }
 
-// The form the wide calls get: absolute, with backslashes, and past the old
-// 260-character limit through the \\?\ prefix, which turns off the system's
-// own clean-up of the name (so that is done here first).
+// The form the wide calls get: absolute, with backslashes and without . and
+// .. segments, as the system itself works it out (std::filesystem here does
+// not know \\server\share as a root and would put it on the current drive),
+// and past the old 260-character limit through the \\?\ prefix, which turns
+// off that clean-up for the calls (so it is done here first).
 std::wstring syspath(const fs::path& p)
 {
-    std::wstring s = fs::absolute(p).lexically_normal().wstring();
-    if (s.size() < MAX_PATH - 12 || s.rfind(L"\\\\?\\", 0) == 0 || s.rfind(L"\\\\.\\", 0) == 0) {
-        return s;
+    const std::wstring name = p.wstring();
+    if (name.rfind(L"\\\\?\\", 0) == 0) {
+        return name;
     }
-    if (s.rfind(L"\\\\", 0) == 0) {
-        return L"\\\\?\\UNC\\" + s.substr(2);
+    std::wstring full(std::max<std::size_t>(name.size() + 1, MAX_PATH), L'\0');
+    for (;;) {
+        const DWORD n = GetFullPathNameW(name.c_str(), static_cast<DWORD>(full.size()), full.data(),
+                                         nullptr);
+        if (n == 0) {
+            return name;  // the call that uses it reports the fault
+        }
+        if (n < full.size()) {
+            full.resize(n);
+            break;
+        }
+        full.resize(n);
     }
-    return L"\\\\?\\" + s;
+    if (full.size() < MAX_PATH - 12 || full.rfind(L"\\\\.\\", 0) == 0) {
+        return full;
+    }
+    if (full.rfind(L"\\\\", 0) == 0) {
+        return L"\\\\?\\UNC\\" + full.substr(2);
+    }
+    return L"\\\\?\\" + full;
 }
 
 // CON, PRN, AUX, NUL, COM1-9 and LPT1-9 name devices in every folder, also
@@ -182,10 +200,28 @@ bool heldbyanother(const std::wstring& target)
     return false;
 }
 
+// After a failed ReplaceFileW the old file may sit under the backup name.
+// It goes back when nothing has taken its place; otherwise it is a stale
+// copy and goes.
+void settlebackup(const std::wstring& backup, const std::wstring& target)
+{
+    if (GetFileAttributesW(backup.c_str()) == INVALID_FILE_ATTRIBUTES) {
+        return;
+    }
+    if (GetFileAttributesW(target.c_str()) == INVALID_FILE_ATTRIBUTES &&
+        MoveFileExW(backup.c_str(), target.c_str(), MOVEFILE_WRITE_THROUGH)) {
+        return;
+    }
+    DeleteFileW(backup.c_str());
+}
+
 // Puts temp in target's place. ReplaceFileW keeps what the user gave the old
-// file (attributes, permissions, creation time); a new name is a move.
-void putinplace(const std::wstring& temp, const std::wstring& target, bool existed,
-                const std::string& what)
+// file (attributes, permissions, creation time); a new name is a move. The
+// replace is given a backup name of its own: without one, a replace that
+// fails half-way may have removed the old file already, and some
+// implementations leave a backup of their own choosing behind.
+void putinplace(const std::wstring& temp, const std::wstring& backup, const std::wstring& target,
+                bool existed, const std::string& what)
 {
     DWORD code = ERROR_SUCCESS;
     for (int attempt = 0;; ++attempt) {
@@ -193,9 +229,14 @@ void putinplace(const std::wstring& temp, const std::wstring& target, bool exist
         if (existed && heldbyanother(target)) {
             code = ERROR_SHARING_VIOLATION;
         } else if (existed) {
-            done = ReplaceFileW(target.c_str(), temp.c_str(), nullptr,
+            done = ReplaceFileW(target.c_str(), temp.c_str(), backup.c_str(),
                                 REPLACEFILE_IGNORE_MERGE_ERRORS, nullptr, nullptr) != 0;
             code = done ? ERROR_SUCCESS : GetLastError();
+            if (done) {
+                DeleteFileW(backup.c_str());
+            } else {
+                settlebackup(backup, target);
+            }
             // Removed meanwhile: then it is a new name after all.
             if (!done && (code == ERROR_FILE_NOT_FOUND || code == ERROR_PATH_NOT_FOUND)) {
                 existed = false;
@@ -277,7 +318,8 @@ void replacefile(const std::string& requested, std::string_view bytes)
                 (void)SetFileAttributesW(systemp.c_str(), attributes & kept);
             }
         }
-        putinplace(systemp, sys, exists, "rename " + utf8(temp) + " to " + name);
+        putinplace(systemp, syspath(temporaryname(target)), sys, exists,
+                   "rename " + utf8(temp) + " to " + name);
     } catch (...) {
         if (file.valid()) {
             file.close();

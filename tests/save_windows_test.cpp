@@ -162,6 +162,8 @@ TEST(WindowsSave, NamesBeyondTheCodePageAndEverySpellingOfAPath)
         {"forward slashes", dir.file(folder + "/Ω.pdf"), folder + "/Ω.pdf"},
         {"backslashes", absolute + "\\" + folder + "\\日本.pdf", folder + "/日本.pdf"},
         {"mixed slashes", dir.path() + "\\" + folder + "/ä.pdf", folder + "/ä.pdf"},
+        {"long form", "\\\\?\\" + absolute + "\\" + folder + "\\long form.pdf",
+         folder + "/long form.pdf"},
         {"dot segments", absolute + "\\" + folder + "\\..\\" + folder + "\\.\\dots.pdf",
          folder + "/dots.pdf"},
     };
@@ -172,7 +174,7 @@ TEST(WindowsSave, NamesBeyondTheCodePageAndEverySpellingOfAPath)
     replacefile(spellings[1].path, "second");  // over an existing file
     EXPECT_EQ(testutil::readfile(dir.file(folder + "/日本.pdf")), "second");
 
-    std::vector<std::string> expected = {"dots.pdf", "ä.pdf", "Ω.pdf", "日本.pdf"};
+    std::vector<std::string> expected = {"dots.pdf", "long form.pdf", "ä.pdf", "Ω.pdf", "日本.pdf"};
     std::sort(expected.begin(), expected.end());
     std::vector<std::string> names;
     for (const auto& e : fs::directory_iterator(frombytes(dir.file(folder)))) {
@@ -272,6 +274,84 @@ TEST(WindowsSave, ATargetHeldOpenIsRetriedThenRefused)
     EXPECT_EQ(dir.entries(), std::vector<std::string>{"held.pdf"});
 }
 
+TEST(WindowsSave, PathsPastTheOldLengthLimit)
+{
+    testutil::tempdir dir;
+    // Folders made through the \\?\ form, which has no length limit.
+    std::wstring folder = fs::path(frombytes(dir.path())).make_preferred().wstring();
+    std::string path = backslashed(dir.path());
+    for (int level = 0; level < 6; ++level) {
+        const std::string part(50, static_cast<char>('a' + level));
+        folder += L"\\" + wide(part);
+        path += "\\" + part;
+        ASSERT_TRUE(CreateDirectoryW((L"\\\\?\\" + folder).c_str(), nullptr)) << GetLastError();
+    }
+    path += "\\Ω long.pdf";
+    ASSERT_GT(path.size(), 300u);
+    replacefile(path, "first");
+    replacefile(path, "second");
+    const HANDLE h = CreateFileW((L"\\\\?\\" + folder + L"\\Ω long.pdf").c_str(), GENERIC_READ,
+                                 FILE_SHARE_READ, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL,
+                                 nullptr);
+    ASSERT_NE(h, INVALID_HANDLE_VALUE) << GetLastError();
+    char bytes[16] = {};
+    DWORD read = 0;
+    ReadFile(h, bytes, sizeof bytes, &read, nullptr);
+    CloseHandle(h);
+    EXPECT_EQ(std::string(bytes, read), "second");
+    WIN32_FIND_DATAW found{};
+    const HANDLE search = FindFirstFileW((L"\\\\?\\" + folder + L"\\*").c_str(), &found);
+    ASSERT_NE(search, INVALID_HANDLE_VALUE);
+    std::vector<std::wstring> names;
+    do {
+        names.emplace_back(found.cFileName);
+    } while (FindNextFileW(search, &found));
+    FindClose(search);
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::wstring>{L".", L"..", L"Ω long.pdf"}));
+
+    // The folder's own clean-up goes through the short forms; this tree
+    // needs the long one.
+    DeleteFileW((L"\\\\?\\" + folder + L"\\Ω long.pdf").c_str());
+    for (int level = 0; level < 6; ++level) {
+        RemoveDirectoryW((L"\\\\?\\" + folder).c_str());
+        folder.resize(folder.rfind(L'\\'));
+    }
+}
+
+// Two saves of one file at the same time, as two windows or a script may
+// start them: each one lands whole, none fails, nothing is left over.
+TEST(WindowsSave, ConcurrentSavesOfOneFileAllSucceed)
+{
+    testutil::tempdir dir;
+    const std::string path = dir.file("both.pdf");
+    const std::string a(20000, 'a');
+    const std::string b(30000, 'b');
+    int failures = 0;
+    std::thread other([&] {
+        for (int i = 0; i < 25; ++i) {
+            try {
+                replacefile(path, b);
+            } catch (const std::system_error&) {
+                ++failures;
+            }
+        }
+    });
+    int ownfailures = 0;
+    for (int i = 0; i < 25; ++i) {
+        try {
+            replacefile(path, a);
+        } catch (const std::system_error&) {
+            ++ownfailures;
+        }
+    }
+    other.join();
+    EXPECT_EQ(failures + ownfailures, 0);
+    const std::string last = testutil::readfile(path);
+    EXPECT_TRUE(last == a || last == b) << last.size() << " bytes";
+    EXPECT_EQ(dir.entries(), std::vector<std::string>{"both.pdf"});
+}
+
 TEST(WindowsSave, DevicesAreWrittenNotReplaced)
 {
     testutil::tempdir dir;
@@ -314,17 +394,43 @@ TEST(WindowsTool, SavesWhereverTheArgumentsSay)
     EXPECT_EQ(without(dir.entries(), "Ωmega"), (std::vector<std::string>{"abs.pdf", "sub"}));
 }
 
-TEST(WindowsTool, ATargetAnotherProgramHoldsIsLeftAlone)
+// The failure text, the old file as it was, no temporary file: for a file
+// another program holds, a read-only file and a missing folder.
+TEST(WindowsTool, FailedSavesLeaveEverythingAsItWas)
 {
-    testutil::tempdir dir;
-    const std::string name = "held ä.pdf";
-    testutil::writefile(dir.file(name), oldbytes);
-    lockedfile lock(dir.file(name));
-    ASSERT_TRUE(lock.held());
-    const tooloutcome r = runtool(dir, {"-o", name, "millimeter"});
-    EXPECT_EQ(r.status, 1u);
-    EXPECT_EQ(r.output, failuretext(name));
-    lock.release();
-    EXPECT_EQ(testutil::readfile(dir.file(name)), oldbytes);
-    EXPECT_EQ(dir.entries(), std::vector<std::string>{name});
+    struct fault {
+        const char* what;
+        std::string name;
+        bool readonly;
+        bool held;
+    };
+    const std::vector<fault> faults = {
+        {"held by another program", "held ä.pdf", false, true},
+        {"read-only", "Ω read-only.pdf", true, false},
+        {"missing folder", "missing\\日本.pdf", false, false},
+    };
+    for (const fault& f : faults) {
+        testutil::tempdir dir;
+        const bool existing = f.held || f.readonly;
+        if (existing) {
+            testutil::writefile(dir.file(f.name), oldbytes);
+        }
+        if (f.readonly) {
+            SetFileAttributesW(wide(dir.file(f.name)).c_str(), FILE_ATTRIBUTE_READONLY);
+        }
+        const std::vector<std::string> before = dir.entries();
+        lockedfile lock(f.held ? dir.file(f.name) : std::string());
+        ASSERT_EQ(lock.held(), f.held) << f.what;
+        const tooloutcome r = runtool(dir, {"-o", f.name, "millimeter"});
+        lock.release();
+        EXPECT_EQ(r.status, 1u) << f.what;
+        EXPECT_EQ(r.output, failuretext(f.name)) << f.what;
+        EXPECT_EQ(dir.entries(), before) << f.what;
+        if (existing) {
+            EXPECT_EQ(testutil::readfile(dir.file(f.name)), oldbytes) << f.what;
+        }
+        if (f.readonly) {
+            SetFileAttributesW(wide(dir.file(f.name)).c_str(), FILE_ATTRIBUTE_NORMAL);
+        }
+    }
 }

@@ -62,9 +62,11 @@ tempdir::~tempdir()
 {
     std::error_code ec;
     // A test may have made a folder read-only; give write access back first.
-    for (const auto& e : fs::recursive_directory_iterator(frombytes(dir), ec)) {
-        if (e.is_directory(ec)) {
-            fs::permissions(e.path(), fs::perms::owner_all, fs::perm_options::add, ec);
+    // Stepped with an error code: a destructor must not throw.
+    for (fs::recursive_directory_iterator it(frombytes(dir), ec), end; !ec && it != end;
+         it.increment(ec)) {
+        if (it->is_directory(ec)) {
+            fs::permissions(it->path(), fs::perms::owner_all, fs::perm_options::add, ec);
         }
     }
     fs::permissions(frombytes(dir), fs::perms::owner_all, fs::perm_options::add, ec);
