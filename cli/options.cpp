@@ -7,6 +7,8 @@
 
 #include "cli/paths.h"
 
+using namespace tarvelin;
+
 namespace {
 
 struct namedcolor {

@@ -5,6 +5,8 @@
 #include "cli/opener.h"
 #include "cli/options.h"
 
+using namespace tarvelin;
+
 namespace {
 
 // Speaks for the user at the terminal: never asks, opens only with --open.

@@ -16,6 +16,8 @@
 #include <windows.h>
 #endif
 
+namespace tarvelin {
+
 namespace {
 
 constexpr long long lastsecond = 253402300799LL;  // 9999-12-31 23:59:59 UTC
@@ -94,3 +96,5 @@ std::string creationdate()
     twodigits(out, static_cast<int>(time.seconds().count()));
     return out;
 }
+
+}  // namespace tarvelin

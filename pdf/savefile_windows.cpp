@@ -20,6 +20,8 @@
 
 namespace fs = std::filesystem;
 
+namespace tarvelin {
+
 namespace {
 
 [[noreturn]] void fail(DWORD code, const std::string& what)
@@ -328,3 +330,5 @@ void replacefile(const std::string& requested, std::string_view bytes)
         throw;
     }
 }
+
+}  // namespace tarvelin

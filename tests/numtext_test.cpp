@@ -9,6 +9,8 @@
 #include "pdf/matherror.h"
 #include "testutil.h"
 
+using namespace tarvelin;
+
 namespace {
 
 struct numbercase {

@@ -10,6 +10,8 @@
 #include "papers/papers.h"
 #include "testutil.h"
 
+using namespace tarvelin;
+
 namespace {
 
 std::string reference(const std::string& name)

@@ -23,6 +23,7 @@
 #include "testutil.h"
 
 namespace fs = std::filesystem;
+using tarvelin::replacefile;
 
 namespace {
 
