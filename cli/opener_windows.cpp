@@ -7,6 +7,7 @@
 #define NOMINMAX
 #endif
 #include <windows.h>
+// After windows.h, whose types it uses.
 #include <shellapi.h>
 
 #include <filesystem>
@@ -19,7 +20,8 @@ bool openwithviewer(const std::string& path)
     // that nothing depends on this process's current folder. The system works
     // the path out itself: std::filesystem here puts \\server\share names on
     // the current drive.
-    const std::wstring name = std::filesystem::path(std::u8string(path.begin(), path.end())).wstring();
+    const std::wstring name =
+        std::filesystem::path(std::u8string(path.begin(), path.end())).wstring();
     const DWORD size = GetFullPathNameW(name.c_str(), 0, nullptr, nullptr);
     if (size == 0) {
         return false;

@@ -53,8 +53,8 @@ std::wstring syspath(const fs::path& p)
     }
     std::wstring full(std::max<std::size_t>(name.size() + 1, MAX_PATH), L'\0');
     for (;;) {
-        const DWORD n = GetFullPathNameW(name.c_str(), static_cast<DWORD>(full.size()), full.data(),
-                                         nullptr);
+        const DWORD n =
+            GetFullPathNameW(name.c_str(), static_cast<DWORD>(full.size()), full.data(), nullptr);
         if (n == 0) {
             return name;  // the call that uses it reports the fault
         }
@@ -149,17 +149,16 @@ fs::path temporaryname(const fs::path& target)
     }
     base.resize(keep);
     const std::wstring name = L"." + base + L"." + std::to_wstring(GetCurrentProcessId()) + L"." +
-                              std::to_wstring(seed) + L"." +
-                              std::to_wstring(counter.fetch_add(1)) + L".tmp";
+                              std::to_wstring(seed) + L"." + std::to_wstring(counter.fetch_add(1)) +
+                              L".tmp";
     return target.parent_path() / name;
 }
 
 // A device takes the bytes as they are; it cannot be replaced.
 bool writtentodevice(const fs::path& target, std::string_view bytes, const std::string& name)
 {
-    handle h(CreateFileW(syspath(target).c_str(), GENERIC_WRITE,
-                         FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
-                         FILE_ATTRIBUTE_NORMAL, nullptr));
+    handle h(CreateFileW(syspath(target).c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                         nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
     if (!h.valid() || GetFileType(h.get()) == FILE_TYPE_DISK) {
         return false;
     }
@@ -175,15 +174,15 @@ bool writtentodevice(const fs::path& target, std::string_view bytes, const std::
 bool transient(DWORD code)
 {
     switch (code) {
-    case ERROR_SHARING_VIOLATION:
-    case ERROR_LOCK_VIOLATION:
-    case ERROR_ACCESS_DENIED:
-    case ERROR_UNABLE_TO_REMOVE_REPLACED:
-    case ERROR_UNABLE_TO_MOVE_REPLACEMENT:
-    case ERROR_UNABLE_TO_MOVE_REPLACEMENT_2:
-        return true;
-    default:
-        return false;
+        case ERROR_SHARING_VIOLATION:
+        case ERROR_LOCK_VIOLATION:
+        case ERROR_ACCESS_DENIED:
+        case ERROR_UNABLE_TO_REMOVE_REPLACED:
+        case ERROR_UNABLE_TO_MOVE_REPLACEMENT:
+        case ERROR_UNABLE_TO_MOVE_REPLACEMENT_2:
+            return true;
+        default:
+            return false;
     }
 }
 
@@ -192,9 +191,9 @@ bool transient(DWORD code)
 // a backup file of their own behind when they fail on such a file.
 bool heldbyanother(const std::wstring& target)
 {
-    const HANDLE h = CreateFileW(target.c_str(), DELETE,
-                                 FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                                 OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    const HANDLE h =
+        CreateFileW(target.c_str(), DELETE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                    nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
     if (h == INVALID_HANDLE_VALUE) {
         return GetLastError() == ERROR_SHARING_VIOLATION;
     }
@@ -255,7 +254,8 @@ void putinplace(const std::wstring& temp, const std::wstring& backup, const std:
         if (!transient(code) || attempt >= 12) {
             // ReplaceFileW's own codes say only which step failed; the
             // sharing violation behind them is what the user can act on.
-            if (code == ERROR_UNABLE_TO_REMOVE_REPLACED || code == ERROR_UNABLE_TO_MOVE_REPLACEMENT ||
+            if (code == ERROR_UNABLE_TO_REMOVE_REPLACED ||
+                code == ERROR_UNABLE_TO_MOVE_REPLACEMENT ||
                 code == ERROR_UNABLE_TO_MOVE_REPLACEMENT_2) {
                 code = ERROR_SHARING_VIOLATION;
             }

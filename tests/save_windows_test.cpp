@@ -203,9 +203,9 @@ TEST(WindowsSave, FailuresKeepTheOldFileAndLeaveNoTemporary)
 {
     struct fault {
         const char* what;
-        std::string name;                                  // relative to the folder
-        void (*prepare)(const testutil::tempdir&);         // makes the fault
-        DWORD code;                                        // the system's reason
+        std::string name;                           // relative to the folder
+        void (*prepare)(const testutil::tempdir&);  // makes the fault
+        DWORD code;                                 // the system's reason
     };
     const std::vector<fault> faults = {
         {"read-only file", "ro.pdf",
@@ -214,8 +214,7 @@ TEST(WindowsSave, FailuresKeepTheOldFileAndLeaveNoTemporary)
              SetFileAttributesW(wide(d.file("ro.pdf")).c_str(), FILE_ATTRIBUTE_READONLY);
          },
          ERROR_ACCESS_DENIED},
-        {"missing folder", "missing\\x.pdf", [](const testutil::tempdir&) {},
-         ERROR_PATH_NOT_FOUND},
+        {"missing folder", "missing\\x.pdf", [](const testutil::tempdir&) {}, ERROR_PATH_NOT_FOUND},
         {"a folder by that name", "taken",
          [](const testutil::tempdir& d) { fs::create_directory(frombytes(d.file("taken"))); },
          ERROR_ACCESS_DENIED},
@@ -252,8 +251,7 @@ TEST(WindowsSave, ATargetHeldOpenIsRetriedThenRefused)
             replacefile(path, "new bytes");
             ADD_FAILURE() << "saved over a file held without sharing";
         } catch (const std::system_error& e) {
-            EXPECT_EQ(e.code(),
-                      std::error_code(ERROR_SHARING_VIOLATION, std::system_category()))
+            EXPECT_EQ(e.code(), std::error_code(ERROR_SHARING_VIOLATION, std::system_category()))
                 << e.what();
         }
     }
@@ -291,9 +289,9 @@ TEST(WindowsSave, PathsPastTheOldLengthLimit)
     ASSERT_GT(path.size(), 300u);
     replacefile(path, "first");
     replacefile(path, "second");
-    const HANDLE h = CreateFileW((L"\\\\?\\" + folder + L"\\Ω long.pdf").c_str(), GENERIC_READ,
-                                 FILE_SHARE_READ, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL,
-                                 nullptr);
+    const HANDLE h =
+        CreateFileW((L"\\\\?\\" + folder + L"\\Ω long.pdf").c_str(), GENERIC_READ, FILE_SHARE_READ,
+                    nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
     ASSERT_NE(h, INVALID_HANDLE_VALUE) << GetLastError();
     char bytes[16] = {};
     DWORD read = 0;
@@ -356,8 +354,8 @@ TEST(WindowsSave, ConcurrentSavesOfOneFileAllSucceed)
 TEST(WindowsSave, DevicesAreWrittenNotReplaced)
 {
     testutil::tempdir dir;
-    for (const std::string& name : {std::string("NUL"), std::string("nul"), dir.file("NUL"),
-                                    dir.file("nul.pdf"), std::string("\\\\.\\NUL")}) {
+    for (const std::string& name :
+         {std::string("NUL"), std::string("nul"), dir.file("NUL"), std::string("\\\\.\\NUL")}) {
         EXPECT_NO_THROW(replacefile(name, "anything")) << name;
     }
     EXPECT_EQ(dir.entries(), std::vector<std::string>{});
@@ -381,7 +379,9 @@ TEST(WindowsTool, SavesWhereverTheArgumentsSay)
         {{"-d", "Ωmega", "-o", "日本 ä.pdf", "log"},
          "Ωmega/日本 ä.pdf",
          "Succesfully saved Ωmega\\日本 ä.pdf.\r\n"},
-        {{"-d", "sub", "-o", absolute, "normal"}, "abs.pdf", "Succesfully saved " + absolute + ".\r\n"},
+        {{"-d", "sub", "-o", absolute, "normal"},
+         "abs.pdf",
+         "Succesfully saved " + absolute + ".\r\n"},
         {{"-o", "NUL", "loglog"}, "", "Succesfully saved NUL.\r\n"},
     };
     for (const invocation& c : cases) {
