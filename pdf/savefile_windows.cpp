@@ -130,6 +130,9 @@ void writeall(HANDLE h, std::string_view bytes, const std::string& name)
         if (!WriteFile(h, p, chunk, &written, nullptr)) {
             fail("write " + name);
         }
+        if (written == 0) {
+            fail(ERROR_WRITE_FAULT, "write " + name);  // no progress: never loop for ever
+        }
         p += written;
         left -= written;
     }
