@@ -72,9 +72,10 @@ std::string creationdate()
         const auto [ptr, ec] = std::from_chars(text.data(), end, seconds);
         if (text.empty() || text[0] == '-' || ec != std::errc() || ptr != end ||
             seconds > lastsecond) {
-            throw std::runtime_error("SOURCE_DATE_EPOCH must be a whole number of seconds since "
-                                     "1970-01-01 00:00:00 UTC, not \"" +
-                                     text + "\"");
+            throw std::runtime_error(
+                "SOURCE_DATE_EPOCH must be a whole number of seconds since "
+                "1970-01-01 00:00:00 UTC, not \"" +
+                text + "\"");
         }
     } else {
         const std::time_t now = system_clock::to_time_t(system_clock::now());
