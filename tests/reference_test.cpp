@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "papers/papers.h"
 #include "testutil.h"
@@ -10,15 +11,6 @@
 using namespace tarvelin;
 
 namespace {
-
-class silentdialogs : public UserDialogs {
-public:
-    void information(const std::string&) override {}
-    Answer question(const std::string&) override { return Answer::no; }
-    void error(const std::string& text) override { errors += text; }
-    void opendocument(const std::string&) override {}
-    std::string errors;
-};
 
 std::string reference(const std::string& name)
 {
@@ -43,9 +35,9 @@ TEST(Reference, MillimeterPaperSavedIsTheReferenceDocument)
 {
     const testutil::fixeddate date("0");
     const testutil::tempdir dir;
-    silentdialogs dialogs;
+    testutil::recordingdialogs dialogs;
     makepaper(*findpaper("millimeter"), clBlack, dir.file("millimeter.pdf"), &dialogs);
-    EXPECT_EQ(dialogs.errors, "");
+    EXPECT_EQ(dialogs.errors, std::vector<std::string>{});
     EXPECT_TRUE(testutil::readfile(dir.file("millimeter.pdf")) ==
                 reference("millimeter-black.pdf"));
     EXPECT_EQ(testutil::qpdfproblems(dir.file("millimeter.pdf")), "");

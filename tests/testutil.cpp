@@ -226,4 +226,40 @@ fixeddate::~fixeddate()
     }
 }
 
+void recordingdialogs::information(const std::string& text)
+{
+    said.push_back("info: " + text);
+    informations.push_back(text);
+}
+
+tarvelin::Answer recordingdialogs::question(const std::string& text)
+{
+    said.push_back("question: " + text);
+    questions.push_back(text);
+    return answer;
+}
+
+void recordingdialogs::error(const std::string& text)
+{
+    said.push_back("error: " + text);
+    errors.push_back(text);
+}
+
+void recordingdialogs::opendocument(const std::string& path)
+{
+    said.push_back("open: " + path);
+    opened.push_back(path);
+}
+
+workingdir::workingdir(const std::filesystem::path& dir) : previous(std::filesystem::current_path())
+{
+    std::filesystem::current_path(dir);
+}
+
+workingdir::~workingdir()
+{
+    std::error_code ignored;  // a destructor must not throw; the folder was ours before
+    std::filesystem::current_path(previous, ignored);
+}
+
 }  // namespace testutil
