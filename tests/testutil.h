@@ -73,6 +73,10 @@ struct darkrun {
 std::vector<darkrun> darkrunsinrow(const grayimage& image, int y, int threshold = 128);
 std::vector<darkrun> darkrunsincolumn(const grayimage& image, int x, int threshold = 128);
 
+// Switches the C library's locale to German, whose decimal separator is a
+// comma, under the name the system knows it by; false when it is missing.
+bool setcommalocale();
+
 // SOURCE_DATE_EPOCH set for the scope, so documents have a fixed creation date.
 class fixeddate {
 public:
