@@ -13,10 +13,22 @@ struct namedcolor {
 };
 
 constexpr std::array<namedcolor, 16> basiccolors = {{
-    {"black", 0x000000},  {"silver", 0xC0C0C0}, {"gray", 0x808080},   {"white", 0xFFFFFF},
-    {"maroon", 0x800000}, {"red", 0xFF0000},    {"purple", 0x800080}, {"fuchsia", 0xFF00FF},
-    {"green", 0x008000},  {"lime", 0x00FF00},   {"olive", 0x808000},  {"yellow", 0xFFFF00},
-    {"navy", 0x000080},   {"blue", 0x0000FF},   {"teal", 0x008080},   {"aqua", 0x00FFFF},
+    {"black", 0x000000},
+    {"silver", 0xC0C0C0},
+    {"gray", 0x808080},
+    {"white", 0xFFFFFF},
+    {"maroon", 0x800000},
+    {"red", 0xFF0000},
+    {"purple", 0x800080},
+    {"fuchsia", 0xFF00FF},
+    {"green", 0x008000},
+    {"lime", 0x00FF00},
+    {"olive", 0x808000},
+    {"yellow", 0xFFFF00},
+    {"navy", 0x000080},
+    {"blue", 0x0000FF},
+    {"teal", 0x008080},
+    {"aqua", 0x00FFFF},
 }};
 
 // The writer's colour value keeps red in the low byte.
@@ -54,19 +66,66 @@ std::string quoted(std::string_view s)
     throw usageerror(message);
 }
 
+// One decade count: whole, from fewestdecades to mostdecades, digits only.
+std::optional<int> decadecount(std::string_view text)
+{
+    if (text.empty() || text.size() > 1 ||
+        !std::all_of(text.begin(), text.end(),
+                     [](unsigned char c) { return std::isdigit(c) != 0; })) {
+        return std::nullopt;
+    }
+    const int n = text.front() - '0';
+    if (n < fewestdecades || n > mostdecades) {
+        return std::nullopt;
+    }
+    return n;
+}
+
+// --decades N, or NxM for across by up.
+void parsedecades(const std::string& text, paperoptions& options, bool& two)
+{
+    const auto bad = [&] {
+        usage("bad decade count " + quoted(text) + " for --decades (use N or NxM, each " +
+              std::to_string(fewestdecades) + " to " + std::to_string(mostdecades) + ")");
+    };
+    const auto x = text.find_first_of("xX");
+    if (x == std::string::npos) {
+        const auto n = decadecount(text);
+        if (!n) {
+            bad();
+        }
+        options.decades = *n;
+        options.acrossdecades = *n;
+        two = false;
+        return;
+    }
+    const auto across = decadecount(std::string_view(text).substr(0, x));
+    const auto up = decadecount(std::string_view(text).substr(x + 1));
+    if (!across || !up) {
+        bad();
+    }
+    options.acrossdecades = *across;
+    options.decades = *up;
+    two = true;
+}
+
 }  // namespace
 
 const char* const usagetext =
     "Usage: tarvelin-cli [OPTIONS] PAPER...\n"
     "Makes printable graph paper as PDF files.\n"
     "\n"
-    "  PAPER            millimeter | log | loglog | normal | all\n"
+    "  PAPER            millimeter | log | loglog | normal | lognormal | weibull | gumbel\n"
+    "                   | all (the first four) | every\n"
     "  -c, --color C    #RRGGBB or RRGGBB (as on the web: red first), or a basic colour name\n"
     "                   (black silver gray white maroon red purple fuchsia green lime olive\n"
     "                   yellow navy blue teal aqua, any letter case); default black\n"
     "  -o, --output F   file to write (only with a single PAPER); default: the paper's own\n"
     "                   file name; a relative F goes inside --dir when both are given\n"
     "  -d, --dir D      folder for the files; default: the current directory\n"
+    "      --decades N  decades of the logarithmic scale of log, lognormal and weibull\n"
+    "                   (default 4, 3, 3), N by N for loglog; NxM: loglog only, N across by\n"
+    "                   M up (default 3x4); each 1 to 6\n"
     "      --open       open each saved file in the desktop's PDF viewer\n"
     "  -h, --help       show this help and exit\n"
     "      --version    show the version and exit\n"
@@ -87,9 +146,8 @@ std::optional<TColor> parsecolor(std::string_view text)
     if (!hex.empty() && hex.front() == '#') {
         hex.remove_prefix(1);
     }
-    if (hex.size() != 6 || !std::all_of(hex.begin(), hex.end(), [](unsigned char c) {
-            return std::isxdigit(c) != 0;
-        })) {
+    if (hex.size() != 6 || !std::all_of(hex.begin(), hex.end(),
+                                        [](unsigned char c) { return std::isxdigit(c) != 0; })) {
         return std::nullopt;
     }
     return fromweb(static_cast<unsigned>(std::stoul(std::string(hex), nullptr, 16)));
@@ -100,6 +158,8 @@ clioptions parsearguments(const std::vector<std::string>& args)
     clioptions options;
     std::vector<std::string> names;
     bool optionsdone = false;
+    std::optional<std::string> decadestext;
+    bool twodecades = false;
 
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& arg = args[i];
@@ -156,6 +216,9 @@ clioptions parsearguments(const std::vector<std::string>& args)
             if (options.dir->empty()) {
                 usage("the folder name of --dir is empty");
             }
+        } else if (name == "--decades") {
+            decadestext = takevalue();
+            parsedecades(*decadestext, options.paper, twodecades);
         } else if (name == "--open") {
             novalue();
             options.open = true;
@@ -175,23 +238,44 @@ clioptions parsearguments(const std::vector<std::string>& args)
 
     bool several = names.size() > 1;
     for (const std::string& n : names) {
-        if (n == "all") {
+        if (n == "all" || n == "every") {
             several = true;
-            for (const paperkind& p : allpapers()) {
+            for (const paperkind& p : n == "all" ? allpapers() : everypaper()) {
                 options.papers.push_back(&p);
             }
         } else if (const paperkind* p = findpaper(n); p != nullptr) {
             options.papers.push_back(p);
         } else {
             std::string known;
-            for (const paperkind& p : allpapers()) {
+            for (const paperkind& p : everypaper()) {
                 known += std::string(p.name) + " ";
             }
-            usage("unknown paper " + quoted(n) + " (choose from " + known + "all)");
+            usage("unknown paper " + quoted(n) + " (choose from " + known + "all every)");
         }
     }
     if (options.papers.empty()) {
         usage("no paper given");
+    }
+    if (decadestext) {
+        const auto takes = [&](int scales) {
+            return std::any_of(options.papers.begin(), options.papers.end(),
+                               [&](const paperkind* p) { return p->decadescales >= scales; });
+        };
+        if (!takes(1)) {
+            usage("--decades " + quoted(*decadestext) +
+                  ": none of the papers has a logarithmic scale (log, loglog, lognormal and "
+                  "weibull have)");
+        }
+        if (twodecades) {
+            for (const paperkind* p : options.papers) {
+                if (p->decadescales == 1) {
+                    usage("--decades " + quoted(*decadestext) +
+                          " gives two counts, which only "
+                          "loglog takes; " +
+                          std::string(p->name) + " takes one");
+                }
+            }
+        }
     }
     if (options.output && several) {
         usage("--output " + quoted(*options.output) + " needs a single paper");

@@ -11,6 +11,7 @@
 
 struct clioptions {
     std::vector<const paperkind*> papers;
+    paperoptions paper;  // --decades
     TColor color = clBlack;
     std::optional<std::string> output;
     std::optional<std::string> dir;

@@ -9,8 +9,7 @@ namespace {
 // Speaks for the user at the terminal: never asks, opens only with --open.
 class terminaldialogs : public UserDialogs {
 public:
-    terminaldialogs(std::ostream& out, std::ostream& err, bool open,
-                    const documentopener& opener)
+    terminaldialogs(std::ostream& out, std::ostream& err, bool open, const documentopener& opener)
         : out(out), err(err), open(open), opener(opener)
     {
     }
@@ -27,7 +26,8 @@ public:
     void opendocument(const std::string& path) override
     {
         if (!opener(path)) {
-            err << "tarvelin-cli: could not open " << path << " in a PDF viewer (is xdg-open installed?)\n";
+            err << "tarvelin-cli: could not open " << path
+                << " in a PDF viewer (is xdg-open installed?)\n";
         }
     }
     int failures = 0;
@@ -63,7 +63,7 @@ int runcli(const std::vector<std::string>& args, std::ostream& out, std::ostream
     terminaldialogs dialogs(out, err, options.open, opener);
     for (const paperkind* paper : options.papers) {
         try {
-            makepaper(*paper, options.color, targetpath(options, *paper), &dialogs);
+            makepaper(*paper, options.color, options.paper, targetpath(options, *paper), &dialogs);
         } catch (const std::exception& e) {
             // Drawing fails only on a broken environment, such as a bad SOURCE_DATE_EPOCH.
             err << "tarvelin-cli: " << e.what() << '\n';

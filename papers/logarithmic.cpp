@@ -2,13 +2,15 @@
 // 0 at the left edge to 19 at the right, y from 0 at the bottom to 29: one
 // world unit is one centimetre. The vertical scale has four decades of
 // 6.75 cm from y = 1 to 28; the double-logarithmic paper adds a horizontal
-// scale of three decades of 5.675 cm from x = 1.
+// scale of three decades of 5.675 cm from x = 1. Either count can be asked
+// for instead; the decades then share the grid's height or width.
 #include <array>
 #include <cmath>
 #include <string>
 
 #include "papers/grid.h"
 #include "papers/papers.h"
+#include "papers/scales.h"
 #include "pdf/x87.h"
 
 namespace {
@@ -16,18 +18,29 @@ namespace {
 // The extended pi/2: vertical labels read upwards.
 constexpr extended upwards = 1.5707963267948966193L;
 
-// Height of value v (1 to 10) in decade d, evaluated in this order, from
-// the common logarithm of v.
-extended decadey(extended logv, int d)
+constexpr int defaultup = 4;
+constexpr int defaultacross = 3;
+
+// Height of value v (1 to 10) in decade d of decades from y = 1 to 28, from
+// the common logarithm of v. The paper's own four decades keep their own
+// order of evaluation.
+extended decadey(extended logv, int d, int decades)
 {
-    return (logv + d) * 27 / 24 * 6 + 1;
+    if (decades == defaultup) {
+        return (logv + d) * 27 / 24 * 6 + 1;
+    }
+    return (logv + d) * 27 / decades + 1;
 }
 
-// Place of value v in decade d of the horizontal scale. The factor is 22.7,
-// so the three decades span 17.025 cm.
-extended decadex(extended logv, int d)
+// Place of value v in decade d of the horizontal scale. The paper's own three
+// decades have the factor 22.7, so that they span 17.025 cm; any other count
+// spans the 17 cm of the grid.
+extended decadex(extended logv, int d, int decades)
 {
-    return (logv + d) * 22.7L / 24 * 6 + 1;
+    if (decades == defaultacross) {
+        return (logv + d) * 22.7L / 24 * 6 + 1;
+    }
+    return (logv + d) * 17 / decades + 1;
 }
 
 // The common logarithms of the main values 1 to 10, by n - 1. Every decade
@@ -74,48 +87,52 @@ std::string label(int n)
 
 // Main horizontal lines, reaching 0.2 cm left of the grid; each decade is
 // labelled 2 to 10 and the label follows its line.
-void verticalscalemain(tpdf& pdf, TColor color)
+// Where decades are short, labels that would touch a neighbour are left out.
+void verticalscalemain(tpdf& pdf, TColor color, int decades)
 {
-    for (int d = 0; d <= 3; ++d) {
+    const auto shown = scales::decadelabels(27.0L / decades, 8, -0.1L, false);
+    for (int d = 0; d < decades; ++d) {
         for (int n = 1; n <= 10; ++n) {
-            const extended y = decadey(mainlogs()[static_cast<std::size_t>(n - 1)], d);
+            const extended y = decadey(mainlogs()[static_cast<std::size_t>(n - 1)], d, decades);
             pdf.drawline(color, false, 0.8L, y, 18, y);
-            if (n != 1) {
+            if (n != 1 && shown[static_cast<std::size_t>(n - 1)]) {
                 pdf.textout(label(n), "F5", 0.7L, y - 0.1L, 8, color, upwards);
             }
         }
     }
 }
 
-void verticalscalefine(tpdf& pdf, TColor color)
+void verticalscalefine(tpdf& pdf, TColor color, int decades)
 {
-    for (int d = 0; d <= 3; ++d) {
+    for (int d = 0; d < decades; ++d) {
         for (const extended logv : finelogs()) {
-            const extended y = decadey(logv, d);
+            const extended y = decadey(logv, d, decades);
             pdf.drawline(color, false, 1, y, 18, y);
         }
     }
 }
 
 // Main vertical lines, reaching 0.2 cm below the grid, labelled along the bottom.
-void horizontalscalemain(tpdf& pdf, TColor color)
+void horizontalscalemain(tpdf& pdf, TColor color, int decades)
 {
-    for (int d = 0; d <= 2; ++d) {
+    const extended decade = decades == defaultacross ? 22.7L / 4 : 17.0L / decades;
+    const auto shown = scales::decadelabels(decade, 8, -0.1L, false);
+    for (int d = 0; d < decades; ++d) {
         for (int n = 1; n <= 10; ++n) {
-            const extended x = decadex(mainlogs()[static_cast<std::size_t>(n - 1)], d);
+            const extended x = decadex(mainlogs()[static_cast<std::size_t>(n - 1)], d, decades);
             pdf.drawline(color, false, x, 0.8L, x, 28);
-            if (n != 1) {
+            if (n != 1 && shown[static_cast<std::size_t>(n - 1)]) {
                 pdf.textout(label(n), "F5", x - 0.1L, 0.5L, 8, color, 0);
             }
         }
     }
 }
 
-void horizontalscalefine(tpdf& pdf, TColor color)
+void horizontalscalefine(tpdf& pdf, TColor color, int decades)
 {
-    for (int d = 0; d <= 2; ++d) {
+    for (int d = 0; d < decades; ++d) {
         for (const extended logv : finelogs()) {
-            const extended x = decadex(logv, d);
+            const extended x = decadex(logv, d, decades);
             pdf.drawline(color, false, x, 1, x, 28);
         }
     }
@@ -125,24 +142,34 @@ void horizontalscalefine(tpdf& pdf, TColor color)
 
 void drawlogpaper(tpdf& pdf, TColor color)
 {
-    const tarvelin::extendedprecision precision;
-    pdf.begindoc(684, 1044, 0, 19, 0, 29);
-    centimetreverticals(pdf, color);
-    verticalscalemain(pdf, color);
-    pdf.linewidth(0.01L);
-    millimetreverticals(pdf, color);
-    verticalscalefine(pdf, color);
-    pdf.enddoc();
+    drawlogdecades(pdf, color, defaultup);
 }
 
 void drawloglogpaper(tpdf& pdf, TColor color)
 {
+    drawloglogdecades(pdf, color, defaultacross, defaultup);
+}
+
+void drawlogdecades(tpdf& pdf, TColor color, int decades)
+{
     const tarvelin::extendedprecision precision;
     pdf.begindoc(684, 1044, 0, 19, 0, 29);
-    horizontalscalemain(pdf, color);
-    verticalscalemain(pdf, color);
+    centimetreverticals(pdf, color);
+    verticalscalemain(pdf, color, decades);
     pdf.linewidth(0.01L);
-    verticalscalefine(pdf, color);
-    horizontalscalefine(pdf, color);
+    millimetreverticals(pdf, color);
+    verticalscalefine(pdf, color, decades);
+    pdf.enddoc();
+}
+
+void drawloglogdecades(tpdf& pdf, TColor color, int across, int up)
+{
+    const tarvelin::extendedprecision precision;
+    pdf.begindoc(684, 1044, 0, 19, 0, 29);
+    horizontalscalemain(pdf, color, across);
+    verticalscalemain(pdf, color, up);
+    pdf.linewidth(0.01L);
+    verticalscalefine(pdf, color, up);
+    horizontalscalefine(pdf, color, across);
     pdf.enddoc();
 }

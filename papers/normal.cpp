@@ -2,63 +2,14 @@
 // edge to 29 at the right, y from 0 at the bottom to 19: one world unit is
 // one centimetre. The place of a probability is proportional to its normal
 // quantile, centred on x = 14.5; the vertical scale is linear.
-#include <array>
 #include <string>
 
 #include "papers/papers.h"
+#include "papers/probability.h"
 #include "pdf/numtext.h"
 #include "pdf/x87.h"
-#include "stats/icnorm.h"
 
-namespace {
-
-// 13.5 / 3.719: the quantiles of 0.01 % and 99.99 % lie 13.5 cm from the centre.
-constexpr extended scale = 3.6300080666845926324L;
-
-// The labelled percentages. 0.5 is here but 99.5 is not.
-constexpr std::array<double, 24> labelled = {
-    0.01, 0.05, 0.1, 0.2, 0.5, 1,  2,  5,  10,   20,   30,    40,
-    50,   60,   70,  80,  90,  95, 98, 99, 99.8, 99.9, 99.95, 99.99,
-};
-
-// World x of probability p, kept as a double from which every later use starts.
-double place(double p)
-{
-    return static_cast<double>(static_cast<extended>(InverseCumNorm(p)) * scale + 14.5L);
-}
-
-// The place of 1 - p, by symmetry about x = 14.5.
-extended mirrored(double a)
-{
-    return 29 - static_cast<extended>(a);
-}
-
-// An integer over a power of ten, divided in extended, then made a double.
-double fraction(int numerator, int denominator)
-{
-    return static_cast<double>(static_cast<extended>(numerator) / denominator);
-}
-
-// Every probability drawn at its place and at the mirrored place, in order.
-template <typename Line>
-void forpairedprobabilities(Line line)
-{
-    for (int i = 3; i <= 20; ++i) {
-        line(fraction(i, 100));
-    }
-    for (int i = 6; i <= 9; ++i) {
-        line(fraction(2 * i, 1000));
-    }
-    for (int i = 3; i <= 9; ++i) {
-        line(fraction(i, 1000));
-    }
-    for (int i = 2; i <= 9; ++i) {
-        line(fraction(i, 10000));
-    }
-    line(0.0015);
-}
-
-}  // namespace
+using namespace probability;
 
 void drawnormalpaper(tpdf& pdf, TColor color)
 {
@@ -83,10 +34,10 @@ void drawnormalpaper(tpdf& pdf, TColor color)
         const extended y = static_cast<extended>(i) / 10;
         pdf.drawline(color, false, 1, y, 28, y);
     }
-    for (int i = 11; i <= 39; ++i) {
-        const double a = place(fraction(2 * i, 100));
+    formiddleprobabilities([&](double p) {
+        const double a = place(p);
         pdf.drawline(color, false, a, 1, a, 18);
-    }
+    });
     forpairedprobabilities([&](double p) {
         const double a = place(p);
         pdf.drawline(color, false, a, 1, a, 18);

@@ -67,7 +67,8 @@ struct usagecase {
 
 const std::vector<usagecase>& usagecases()
 {
-    const std::string papers = " (choose from millimeter log loglog normal all)";
+    const std::string papers =
+        " (choose from millimeter log loglog normal lognormal weibull gumbel all every)";
     const std::string colours = " (use #RRGGBB, RRGGBB or a basic colour name)";
     static const std::vector<usagecase> cases = {
         {{"graph"}, "unknown paper \"graph\"" + papers},
@@ -86,7 +87,8 @@ const std::vector<usagecase>& usagecases()
         {{"millimeter", "-o"}, "option -o needs a value"},
         {{"millimeter", "--output"}, "option --output needs a value"},
         {{"millimeter", "--dir"}, "option --dir needs a value"},
-        {{"--output", "a.pdf", "millimeter", "millimeter"}, "--output \"a.pdf\" needs a single paper"},
+        {{"--output", "a.pdf", "millimeter", "millimeter"},
+         "--output \"a.pdf\" needs a single paper"},
         {{"-o", "a.pdf", "millimeter", "log"}, "--output \"a.pdf\" needs a single paper"},
         {{"--output", "a.pdf", "all"}, "--output \"a.pdf\" needs a single paper"},
         {{"--output", "", "millimeter"}, "the file name of --output is empty"},
