@@ -1,0 +1,514 @@
+// The log-normal, Weibull and Gumbel papers and the logarithmic papers of any
+// decade count, checked from the documents they write: each paper is right
+// when its distribution plots as a straight line.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <optional>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "cli/run.h"
+#include "papers/papers.h"
+#include "stats/icnorm.h"
+#include "testutil.h"
+
+namespace {
+
+constexpr double pointspercm = 72 / 2.54;
+constexpr double heavy = 0.5669;
+constexpr double hair = 0.0028;
+
+// One stroked line of the content stream, in points from the page centre.
+struct segment {
+    double x1, y1, x2, y2;
+    double width;
+    bool dashed;
+    [[nodiscard]] bool vertical() const { return x1 == x2; }
+    [[nodiscard]] bool horizontal() const { return y1 == y2; }
+    [[nodiscard]] double length() const { return std::hypot(x2 - x1, y2 - y1); }
+};
+
+// One text of the content stream, and the line drawn last before it.
+struct label {
+    std::string text;
+    double x, y;
+    int size;
+    bool upwards;
+    std::optional<std::size_t> after;
+};
+
+struct drawing {
+    std::vector<segment> lines;
+    std::vector<label> labels;
+};
+
+std::vector<double> numbers(const std::string& line)
+{
+    std::istringstream in(line);
+    std::vector<double> out;
+    double v = 0;
+    while (in >> v) {
+        out.push_back(v);
+    }
+    return out;
+}
+
+bool endswith(const std::string& s, const std::string& tail)
+{
+    return s.size() >= tail.size() && s.compare(s.size() - tail.size(), tail.size(), tail) == 0;
+}
+
+// Reads back what the page shows: the lines with their width and dash, the
+// labels with their place, font size and direction.
+drawing readback(const std::string& document)
+{
+    drawing d;
+    double width = 0;
+    bool dashed = false;
+    double mx = 0, my = 0, lx = 0, ly = 0;
+    label text{};
+    for (const std::string& l : testutil::contentlines(document)) {
+        if (endswith(l, " w")) {
+            width = numbers(l).at(0);
+        } else if (l == "[2 2] 0 d") {
+            dashed = true;
+        } else if (l == "[] 0 d") {
+            dashed = false;
+        } else if (endswith(l, " m") && l.find("BT") == std::string::npos) {
+            const auto n = numbers(l);
+            mx = n.at(0);
+            my = n.at(1);
+        } else if (endswith(l, " l")) {
+            const auto n = numbers(l);
+            lx = n.at(0);
+            ly = n.at(1);
+        } else if (l == "S") {
+            d.lines.push_back({mx, my, lx, ly, width, dashed});
+        } else if (l == "BT") {
+            text = {};
+            if (!d.lines.empty()) {
+                text.after = d.lines.size() - 1;
+            }
+        } else if (endswith(l, " Tf")) {
+            text.size = static_cast<int>(numbers(l.substr(l.find(' '))).at(0));
+        } else if (endswith(l, " Td")) {
+            const auto n = numbers(l);
+            text.x = n.at(0);
+            text.y = n.at(1);
+        } else if (endswith(l, " Tm")) {
+            const auto n = numbers(l);
+            text.upwards = n.at(0) == 0 && n.at(1) == 1;
+            text.x = n.at(4);
+            text.y = n.at(5);
+        } else if (endswith(l, " Tj")) {
+            text.text = l.substr(1, l.rfind(')') - 1);
+        } else if (l == "ET") {
+            d.labels.push_back(text);
+        }
+    }
+    return d;
+}
+
+drawing drawn(const std::function<void(tpdf&)>& draw)
+{
+    tpdf pdf;
+    draw(pdf);
+    return readback(pdf.text());
+}
+
+struct sample {
+    double g;   // the transformed value
+    double at;  // its place on the page, in points
+};
+
+// Fits at = a + b g over the samples and gives the largest distance of any
+// sample from the fitted line, in points.
+double worstresidual(const std::vector<sample>& s, double* slope = nullptr)
+{
+    double sg = 0, sa = 0, sgg = 0, sga = 0;
+    for (const sample& p : s) {
+        sg += p.g;
+        sa += p.at;
+        sgg += p.g * p.g;
+        sga += p.g * p.at;
+    }
+    const double n = static_cast<double>(s.size());
+    const double b = (n * sga - sg * sa) / (n * sgg - sg * sg);
+    const double a = (sa - b * sg) / n;
+    double worst = 0;
+    for (const sample& p : s) {
+        worst = std::max(worst, std::abs(a + b * p.g - p.at));
+    }
+    if (slope != nullptr) {
+        *slope = b;
+    }
+    return worst;
+}
+
+double percentvalue(const std::string& text)
+{
+    return std::stod(text) / 100;
+}
+
+double weibully(double f)
+{
+    return std::log(-std::log1p(-f));
+}
+
+double gumbely(double f)
+{
+    return -std::log(-std::log(f));
+}
+
+// The Weibull paper's 63.2 % is the line of the scale parameter, F = 1 - 1/e.
+double weibullf(const std::string& text)
+{
+    return text == "63.2" ? -std::expm1(-1.0) : percentvalue(text);
+}
+
+// Decade labels 2 ... 10 in drawing order, with the decade they are in: the
+// decades are drawn one after the other, each ending with its 10.
+std::vector<sample> decadesamples(const drawing& d, const std::function<bool(const label&)>& pick,
+                                  bool across)
+{
+    std::vector<sample> s;
+    int decade = 0;
+    for (const label& l : d.labels) {
+        if (!pick(l) || !l.after) {
+            continue;
+        }
+        const segment& line = d.lines[*l.after];
+        const double n = std::stod(l.text);
+        s.push_back({std::log(n) + decade * std::log(10.0), across ? line.x1 : line.y1});
+        if (l.text == "10") {
+            ++decade;
+        }
+    }
+    return s;
+}
+
+// Values a user knows the ruling of one decade by: main lines 1 to 10, fine
+// lines by tenths to 3, by fifths to 5, by halves to 10.
+std::vector<double> decaderuling(int decades, double first)
+{
+    std::set<double> values;
+    for (int d = 0; d < decades; ++d) {
+        const double p = first * std::pow(10.0, d);
+        for (int n = 1; n <= 10; ++n) {
+            values.insert(n * p);
+        }
+        for (int j = 11; j <= 29; ++j) {
+            values.insert(j / 10.0 * p);
+        }
+        for (int j = 16; j <= 24; ++j) {
+            values.insert(j / 5.0 * p);
+        }
+        for (int j = 11; j <= 19; ++j) {
+            values.insert(j / 2.0 * p);
+        }
+    }
+    // Equal values from different sums are one line.
+    std::vector<double> out;
+    for (const double v : values) {
+        if (out.empty() || std::abs(v / out.back() - 1) > 1e-9) {
+            out.push_back(v);
+        }
+    }
+    return out;
+}
+
+// A scale read as a user reads it: the ruled lines at their known values,
+// and a value between two lines placed in proportion between them.
+struct ruledscale {
+    std::vector<double> values;
+    std::vector<double> places;
+    [[nodiscard]] double place(double v) const
+    {
+        for (std::size_t i = 1; i < values.size(); ++i) {
+            if (v <= values[i]) {
+                const double t = (v - values[i - 1]) / (values[i] - values[i - 1]);
+                return places[i - 1] + t * (places[i] - places[i - 1]);
+            }
+        }
+        ADD_FAILURE() << v << " is beyond the scale";
+        return 0;
+    }
+};
+
+ruledscale ruled(std::vector<double> places, std::vector<double> values)
+{
+    std::sort(places.begin(), places.end());
+    EXPECT_EQ(places.size(), values.size()) << "lines of the scale against its ruling";
+    places.resize(std::min(places.size(), values.size()));
+    values.resize(places.size());
+    return {values, places};
+}
+
+// The place of a labelled line.
+std::optional<double> labelledplace(const drawing& d, const std::string& text,
+                                    const std::function<bool(const label&)>& pick, bool across)
+{
+    for (const label& l : d.labels) {
+        if (l.text == text && pick(l) && l.after) {
+            const segment& line = d.lines[*l.after];
+            return across ? line.x1 : line.y1;
+        }
+    }
+    return std::nullopt;
+}
+
+// The largest distance of the points from the straight line fitted to them.
+double offline(const std::vector<std::pair<double, double>>& points)
+{
+    std::vector<sample> s;
+    for (const auto& [x, y] : points) {
+        s.push_back({x, y});
+    }
+    double slope = 0;
+    const double vertical = worstresidual(s, &slope);
+    return vertical / std::sqrt(1 + slope * slope);
+}
+
+const double quantileprobabilities[] = {0.01, 0.10, 0.50, 0.90, 0.99};
+const char* const quantilelabels[] = {"1", "10", "50", "90", "99"};
+
+bool below(const label& l)
+{
+    return !l.upwards && l.y < 0;
+}
+
+}  // namespace
+
+TEST(ProbabilityPapers, LabelledLinesLieOnTheirTransform)
+{
+    for (int decades = 1; decades <= 6; ++decades) {
+        SCOPED_TRACE("decades " + std::to_string(decades));
+        const drawing ln = drawn([&](tpdf& p) { drawlognormalpaper(p, clBlack, decades); });
+        std::vector<sample> across;
+        for (const label& l : ln.labels) {
+            if (below(l)) {
+                across.push_back({InverseCumNorm(percentvalue(l.text)), ln.lines[*l.after].x1});
+            }
+        }
+        EXPECT_EQ(across.size(), 24u);
+        EXPECT_LE(worstresidual(across), 0.001);
+        const auto up = decadesamples(
+            ln, [](const label& l) { return l.upwards; }, false);
+        EXPECT_GE(up.size(), static_cast<std::size_t>(decades) * 4);
+        EXPECT_LE(worstresidual(up), 0.001);
+
+        const drawing wb = drawn([&](tpdf& p) { drawweibullpaper(p, clBlack, decades); });
+        const auto t = decadesamples(
+            wb,
+            [&](const label& l) {
+                return l.after && wb.lines[*l.after].vertical() &&
+                       wb.lines[*l.after].length() > 20 * pointspercm;
+            },
+            true);
+        EXPECT_GE(t.size(), static_cast<std::size_t>(decades) * 4);
+        EXPECT_LE(worstresidual(t), 0.001);
+        // F on the left and Y on the right are one scale.
+        std::vector<sample> y;
+        for (const label& l : wb.labels) {
+            if (!l.after || !wb.lines[*l.after].horizontal() || l.text == "beta") {
+                continue;
+            }
+            const segment& line = wb.lines[*l.after];
+            const bool tick = line.length() < pointspercm;
+            y.push_back({tick ? std::stod(l.text) : weibully(weibullf(l.text)), line.y1});
+        }
+        EXPECT_EQ(y.size(), 19u + 10u);
+        EXPECT_LE(worstresidual(y), 0.001);
+
+        for (const bool two : {false, true}) {
+            const drawing lg = drawn([&](tpdf& p) {
+                if (two) {
+                    drawloglogdecades(p, clBlack, decades, 7 - decades);
+                } else {
+                    drawlogdecades(p, clBlack, decades);
+                }
+            });
+            const auto v = decadesamples(
+                lg, [](const label& l) { return l.upwards; }, false);
+            EXPECT_LE(worstresidual(v), 0.001);
+            if (two) {
+                const auto h = decadesamples(
+                    lg, [](const label& l) { return !l.upwards; }, true);
+                EXPECT_LE(worstresidual(h), 0.001);
+            }
+        }
+    }
+
+    // Gumbel: F below, the return periods above and the reduced variate on
+    // the bottom edge all on the one linear scale of y.
+    const drawing gb = drawn([](tpdf& p) { drawgumbelpaper(p, clBlack); });
+    std::vector<sample> y;
+    int returnperiods = 0;
+    int variates = 0;
+    for (const label& l : gb.labels) {
+        const segment& line = gb.lines.at(l.after.value());
+        ASSERT_TRUE(line.vertical()) << l.text;
+        const double v = std::stod(l.text);
+        if (line.length() > 10 * pointspercm) {
+            y.push_back({gumbely(v), line.x1});
+        } else if (l.y > line.y2) {
+            ++returnperiods;
+            y.push_back({gumbely(1 - 1 / v), line.x1});
+        } else {
+            ++variates;
+            y.push_back({v, line.x1});
+        }
+    }
+    EXPECT_EQ(returnperiods, 15);
+    EXPECT_EQ(variates, 10);
+    EXPECT_EQ(y.size(), 17u + 15u + 10u);
+    EXPECT_LE(worstresidual(y), 0.001);
+}
+
+TEST(ProbabilityPapers, DistributionQuantilesPlotOnAStraightLine)
+{
+    constexpr double tolerance = 0.05 / 10 * pointspercm;  // 0.05 mm
+
+    // Log-normal, mu = 1 and sigma = 0.5, on a scale whose first decade is 0.1 to 1.
+    const drawing ln = drawn([](tpdf& p) { drawlognormalpaper(p, clBlack); });
+    std::vector<double> rows;
+    for (const segment& s : ln.lines) {
+        if (s.horizontal()) {
+            rows.push_back(s.y1);
+        }
+    }
+    const ruledscale value = ruled(rows, decaderuling(3, 0.1));
+    std::vector<std::pair<double, double>> points;
+    for (std::size_t i = 0; i < 5; ++i) {
+        const auto x = labelledplace(ln, quantilelabels[i], below, true);
+        ASSERT_TRUE(x);
+        points.emplace_back(
+            *x, value.place(std::exp(1 + 0.5 * InverseCumNorm(quantileprobabilities[i]))));
+    }
+    EXPECT_LE(offline(points), tolerance) << "log-normal";
+
+    // Weibull, eta = 100 and beta = 2, on a t scale from 1 to 1000.
+    const drawing wb = drawn([](tpdf& p) { drawweibullpaper(p, clBlack); });
+    std::vector<double> columns;
+    for (const segment& s : wb.lines) {
+        if (s.vertical() && s.length() > 20 * pointspercm) {
+            columns.push_back(s.x1);
+        }
+    }
+    const ruledscale t = ruled(columns, decaderuling(3, 1));
+    const auto fline = [&](const label& l) {
+        return l.after && wb.lines[*l.after].horizontal() &&
+               wb.lines[*l.after].length() > 10 * pointspercm;
+    };
+    points.clear();
+    for (std::size_t i = 0; i < 5; ++i) {
+        const auto y = labelledplace(wb, quantilelabels[i], fline, false);
+        ASSERT_TRUE(y);
+        const double f = quantileprobabilities[i];
+        points.emplace_back(t.place(100 * std::sqrt(-std::log1p(-f))), *y);
+    }
+    EXPECT_LE(offline(points), tolerance) << "Weibull";
+
+    // Gumbel, location 50 and scale 10, on the millimetre grid read as one unit a millimetre.
+    const drawing gb = drawn([](tpdf& p) { drawgumbelpaper(p, clBlack); });
+    std::vector<double> millimetres;
+    for (const segment& s : gb.lines) {
+        if (s.horizontal()) {
+            millimetres.push_back(s.y1);
+        }
+    }
+    std::sort(millimetres.begin(), millimetres.end());
+    // The grid is the longest run of lines 1 mm apart.
+    std::vector<double> grid;
+    std::vector<double> run;
+    for (const double y : millimetres) {
+        if (!run.empty() && std::abs(y - run.back() - pointspercm / 10) > 0.001) {
+            run.clear();
+        }
+        run.push_back(y);
+        if (run.size() > grid.size()) {
+            grid = run;
+        }
+    }
+    ASSERT_EQ(grid.size(), 161u);
+    std::vector<double> units;
+    for (std::size_t i = 0; i < grid.size(); ++i) {
+        units.push_back(static_cast<double>(i));
+    }
+    const ruledscale variable = ruled(grid, units);
+    const auto fbelow = [&](const label& l) {
+        return l.after && gb.lines[*l.after].length() > 10 * pointspercm;
+    };
+    const char* const gumbellabels[] = {"0.01", "0.1", "0.5", "0.9", "0.99"};
+    points.clear();
+    for (std::size_t i = 0; i < 5; ++i) {
+        const auto x = labelledplace(gb, gumbellabels[i], fbelow, true);
+        ASSERT_TRUE(x);
+        points.emplace_back(
+            *x, variable.place(50 - 10 * std::log(-std::log(quantileprobabilities[i]))));
+    }
+    EXPECT_LE(offline(points), tolerance) << "Gumbel";
+}
+
+TEST(ProbabilityPapers, WeibullShapeReadOffTheBetaScale)
+{
+    for (const int decades : {3, 1, 6}) {
+        SCOPED_TRACE("decades " + std::to_string(decades));
+        const drawing wb = drawn([&](tpdf& p) { drawweibullpaper(p, clBlack, decades); });
+        std::vector<double> columns;
+        for (const segment& s : wb.lines) {
+            if (s.vertical() && s.length() > 20 * pointspercm) {
+                columns.push_back(s.x1);
+            }
+        }
+        const ruledscale t = ruled(columns, decaderuling(decades, 1));
+        // The estimation point: the cross named E; the scale: the line named beta.
+        double ex = 0, ey = 0, scaley = 0;
+        std::vector<std::pair<double, double>> marks;  // place, beta
+        for (const label& l : wb.labels) {
+            const segment& line = wb.lines.at(l.after.value());
+            if (l.text == "E") {
+                ex = line.x1;
+                ey = (line.y1 + line.y2) / 2;
+            } else if (l.text == "beta") {
+                scaley = line.y1;
+            } else if (line.vertical() && line.length() < pointspercm && line.y1 > 0) {
+                marks.emplace_back(line.x1, std::stod(l.text));
+            }
+        }
+        ASSERT_NE(scaley, 0);
+        ASSERT_GE(marks.size(), 4u);
+        std::sort(marks.begin(), marks.end());
+        const auto tick = [&](const label& l) {
+            return l.after && wb.lines[*l.after].horizontal() &&
+                   wb.lines[*l.after].length() < pointspercm;
+        };
+        for (const double beta : {0.5, 1.0, 2.0, 5.0}) {
+            // A line of this beta drawn by two points plotted on the Y scale:
+            // Y rises by 1 where t grows by a factor of e^(1 / beta).
+            const double t1 = t.values.front() * 1.2;
+            const double x1 = t.place(t1);
+            const double x2 = t.place(t1 * std::exp(1 / beta));
+            const double y1 = labelledplace(wb, "-2", tick, false).value();
+            const double y2 = labelledplace(wb, "-1", tick, false).value();
+            const double slope = (y2 - y1) / (x2 - x1);
+            const double hit = ex + (scaley - ey) / slope;
+            std::optional<double> read;
+            for (std::size_t i = 1; i < marks.size(); ++i) {
+                if (hit >= marks[i - 1].first - 0.01 && hit <= marks[i].first + 0.01) {
+                    const double w =
+                        (hit - marks[i - 1].first) / (marks[i].first - marks[i - 1].first);
+                    read = marks[i - 1].second + w * (marks[i].second - marks[i - 1].second);
+                    break;
+                }
+            }
+            ASSERT_TRUE(read) << "beta " << beta << " meets the scale at " << hit << " pt";
+            EXPECT_NEAR(*read / beta, 1, 0.02) << "beta " << beta;
+        }
+    }
+}
