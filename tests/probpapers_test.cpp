@@ -512,3 +512,389 @@ TEST(ProbabilityPapers, WeibullShapeReadOffTheBetaScale)
         }
     }
 }
+
+namespace {
+
+constexpr int dpi = 254;
+
+// Page points from the centre to pixels from the top left corner.
+double pixelx(const testutil::grayimage& page, double x)
+{
+    return page.width / 2.0 + x * dpi / 72;
+}
+
+double pixely(const testutil::grayimage& page, double y)
+{
+    return page.height / 2.0 - y * dpi / 72;
+}
+
+bool havetool(const char* tool)
+{
+    return testutil::run(std::string("command -v ") + tool + " >/dev/null").status == 0;
+}
+
+testutil::grayimage renderedpage(const testutil::tempdir& dir, const std::string& name,
+                                 const std::function<void(tpdf&)>& draw, drawing& lines)
+{
+    tpdf pdf;
+    draw(pdf);
+    lines = readback(pdf.text());
+    const std::string path = dir.file(name + ".pdf");
+    testutil::writefile(path, pdf.text());
+    return testutil::render(path, dpi);
+}
+
+// The run of dark pixels in the row nearest to a place, if any is within 2 px.
+std::optional<testutil::darkrun> runnear(const std::vector<testutil::darkrun>& runs, double at)
+{
+    std::optional<testutil::darkrun> best;
+    for (const testutil::darkrun& r : runs) {
+        if (std::abs(r.centre - at) <= 2 &&
+            (!best || std::abs(r.centre - at) < std::abs(best->centre - at))) {
+            best = r;
+        }
+    }
+    return best;
+}
+
+// Share of dark pixels along a row from one column to another.
+double darkshare(const testutil::grayimage& page, int row, int from, int to)
+{
+    int dark = 0;
+    for (int x = from; x < to; ++x) {
+        dark += page.at(x, row) < 128 ? 1 : 0;
+    }
+    return static_cast<double>(dark) / (to - from);
+}
+
+// The row of a horizontal line: the darkest of the rows it may cover.
+int linerow(const testutil::grayimage& page, double y, int from, int to)
+{
+    const int centre = static_cast<int>(std::lround(pixely(page, y)));
+    int best = centre;
+    for (int r = centre - 2; r <= centre + 2; ++r) {
+        if (darkshare(page, r, from, to) > darkshare(page, best, from, to)) {
+            best = r;
+        }
+    }
+    return best;
+}
+
+struct word {
+    std::string text;
+    double xmin, ymin, xmax, ymax;
+};
+
+struct textpage {
+    double width = 0, height = 0;
+    std::vector<word> words;
+};
+
+double attribute(const std::string& line, const std::string& name)
+{
+    const auto at = line.find(name + "=\"");
+    return at == std::string::npos ? NAN : std::stod(line.substr(at + name.size() + 2));
+}
+
+// The words pdftotext finds, in the order they are drawn.
+textpage wordsof(const std::string& path)
+{
+    const auto r = testutil::run("pdftotext -raw -bbox " + testutil::shellquote(path) + " -");
+    EXPECT_EQ(r.status, 0) << r.output;
+    textpage page;
+    std::istringstream in(r.output);
+    std::string line;
+    while (std::getline(in, line)) {
+        if (line.find("<page ") != std::string::npos) {
+            page.width = attribute(line, "width");
+            page.height = attribute(line, "height");
+        } else if (const auto open = line.find("<word "); open != std::string::npos) {
+            const auto start = line.find('>', open) + 1;
+            page.words.push_back({line.substr(start, line.find("</word>") - start),
+                                  attribute(line, "xMin"), attribute(line, "yMin"),
+                                  attribute(line, "xMax"), attribute(line, "yMax")});
+        }
+    }
+    return page;
+}
+
+struct variant {
+    std::string name;
+    std::function<void(tpdf&, TColor)> draw;
+};
+
+// Every paper as it is and at every decade count it takes.
+std::vector<variant> variants()
+{
+    std::vector<variant> v;
+    for (const paperkind& p : everypaper()) {
+        v.push_back({std::string(p.name), p.draw});
+    }
+    for (int n = 1; n <= 6; ++n) {
+        const std::string d = "-" + std::to_string(n);
+        v.push_back({"log" + d, [n](tpdf& p, TColor c) { drawlogdecades(p, c, n); }});
+        v.push_back({"loglog" + d + "x" + std::to_string(7 - n),
+                     [n](tpdf& p, TColor c) { drawloglogdecades(p, c, n, 7 - n); }});
+        v.push_back({"loglog" + d + "x" + std::to_string(n),
+                     [n](tpdf& p, TColor c) { drawloglogdecades(p, c, n, n); }});
+        v.push_back({"lognormal" + d, [n](tpdf& p, TColor c) { drawlognormalpaper(p, c, n); }});
+        v.push_back({"weibull" + d, [n](tpdf& p, TColor c) { drawweibullpaper(p, c, n); }});
+    }
+    return v;
+}
+
+}  // namespace
+
+TEST(ProbabilityPapers, RenderedLognormalMiddleAndMirroredTails)
+{
+    if (!havetool("pdftoppm")) {
+        GTEST_SKIP() << "pdftoppm is not installed (scripts/install-deps installs poppler-utils)";
+    }
+    testutil::tempdir dir;
+    drawing d;
+    const auto page = renderedpage(
+        dir, "lognormal", [](tpdf& p) { drawlognormalpaper(p, clBlack); }, d);
+    ASSERT_NEAR(page.width, 2900, 1);
+    ASSERT_NEAR(page.height, 1900, 1);
+    // A row inside the grid that crosses the fewest horizontal lines.
+    int row = 1000;
+    for (int r = 950; r < 1050; ++r) {
+        if (darkshare(page, r, 150, 2750) < darkshare(page, row, 150, 2750)) {
+            row = r;
+        }
+    }
+    const auto runs = testutil::darkrunsinrow(page, row);
+    const auto middle = runnear(runs, page.width / 2.0);
+    ASSERT_TRUE(middle) << "no line in the middle of the page";
+    EXPECT_NEAR(middle->centre, page.width / 2.0, 1);
+    EXPECT_GE(middle->width, 2) << "the 50 % line is a main line";
+    const auto one = labelledplace(d, "1", below, true);
+    const auto ninetynine = labelledplace(d, "99", below, true);
+    ASSERT_TRUE(one && ninetynine);
+    const auto left = runnear(runs, pixelx(page, *one));
+    const auto right = runnear(runs, pixelx(page, *ninetynine));
+    ASSERT_TRUE(left && right);
+    EXPECT_NEAR(left->centre + right->centre, page.width, 1);
+    EXPECT_EQ(left->width, right->width);
+}
+
+TEST(ProbabilityPapers, RenderedWeibullScaleLineIsDashed)
+{
+    if (!havetool("pdftoppm")) {
+        GTEST_SKIP() << "pdftoppm is not installed (scripts/install-deps installs poppler-utils)";
+    }
+    testutil::tempdir dir;
+    drawing d;
+    const auto page = renderedpage(
+        dir, "weibull", [](tpdf& p) { drawweibullpaper(p, clBlack); }, d);
+    const auto fline = [&](const label& l) {
+        return l.after && d.lines[*l.after].horizontal() &&
+               d.lines[*l.after].length() > 10 * pointspercm;
+    };
+    const auto eta = labelledplace(d, "63.2", fline, false);
+    const auto half = labelledplace(d, "50", fline, false);
+    ASSERT_TRUE(eta && half);
+    // Across the grid, 1 cm in from each end.
+    const int from = 200;
+    const int to = 1700;
+    const double dashed = darkshare(page, linerow(page, *eta, from, to), from, to);
+    const double solid = darkshare(page, linerow(page, *half, from, to), from, to);
+    EXPECT_GT(solid, 0.99);
+    EXPECT_GT(dashed, 0.3);
+    EXPECT_LT(dashed, 0.75);
+    // 2 pt dashes with 2 pt gaps: about 7 px each at this resolution.
+    const auto runs = [&] {
+        std::vector<testutil::darkrun> r;
+        const int y = linerow(page, *eta, from, to);
+        for (const auto& run : testutil::darkrunsinrow(page, y)) {
+            if (run.centre > from && run.centre < to) {
+                r.push_back(run);
+            }
+        }
+        return r;
+    }();
+    EXPECT_GT(runs.size(), 80u);
+}
+
+TEST(ProbabilityPapers, LabelsInsideThePageApartAndInDrawingOrder)
+{
+    if (!havetool("pdftotext")) {
+        GTEST_SKIP() << "pdftotext is not installed (scripts/install-deps installs poppler-utils)";
+    }
+    testutil::tempdir dir;
+    for (const variant& v : variants()) {
+        SCOPED_TRACE(v.name);
+        tpdf pdf;
+        v.draw(pdf, clBlack);
+        const drawing d = readback(pdf.text());
+        const std::string path = dir.file(v.name + ".pdf");
+        testutil::writefile(path, pdf.text());
+        const textpage page = wordsof(path);
+        std::vector<std::string> drawn;
+        for (const label& l : d.labels) {
+            drawn.push_back(l.text);
+        }
+        std::vector<std::string> read;
+        for (const word& w : page.words) {
+            read.push_back(w.text);
+        }
+        EXPECT_EQ(read, drawn);
+        ASSERT_GT(page.width, 0);
+        for (std::size_t i = 0; i < page.words.size(); ++i) {
+            const word& a = page.words[i];
+            EXPECT_TRUE(a.xmin >= 0 && a.ymin >= 0 && a.xmax <= page.width && a.ymax <= page.height)
+                << a.text << " reaches outside the page";
+            for (std::size_t j = i + 1; j < page.words.size(); ++j) {
+                const word& b = page.words[j];
+                const bool apart = a.xmax <= b.xmin + 0.01 || b.xmax <= a.xmin + 0.01 ||
+                                   a.ymax <= b.ymin + 0.01 || b.ymax <= a.ymin + 0.01;
+                EXPECT_TRUE(apart)
+                    << a.text << " (" << i << ") overlaps " << b.text << " (" << j << ")";
+            }
+        }
+    }
+}
+
+TEST(ProbabilityPapers, EveryVariantInTwoColoursPassesQpdf)
+{
+    if (!havetool("qpdf")) {
+        GTEST_SKIP() << "qpdf is not installed (scripts/install-deps installs it)";
+    }
+    testutil::tempdir dir;
+    for (const variant& v : variants()) {
+        for (const TColor colour : {clBlack, static_cast<TColor>(0xCC6633)}) {
+            tpdf pdf;
+            v.draw(pdf, colour);
+            const std::string path = dir.file(v.name + "-" + std::to_string(colour) + ".pdf");
+            testutil::writefile(path, pdf.text());
+            EXPECT_EQ(testutil::qpdfproblems(path), "") << path;
+        }
+    }
+}
+
+namespace {
+
+struct clirun {
+    int status;
+    std::string out;
+    std::string err;
+};
+
+clirun tool(const testutil::tempdir& dir, std::vector<std::string> args)
+{
+    testutil::fixeddate date;
+    args.insert(args.begin(), {"-d", dir.path()});
+    std::ostringstream out;
+    std::ostringstream err;
+    const int status = runcli(args, out, err, [](const std::string&) { return true; });
+    return {status, out.str(), err.str()};
+}
+
+}  // namespace
+
+TEST(ProbabilityPapers, ToolWordsAllAndEvery)
+{
+    testutil::tempdir all;
+    ASSERT_EQ(tool(all, {"all"}).status, 0);
+    EXPECT_EQ(all.entries(), (std::vector<std::string>{"dubbellogpap.pdf", "logpap.pdf",
+                                                       "millimeter.pdf", "normaal.pdf"}));
+    testutil::tempdir every;
+    const clirun r = tool(every, {"every", "--color", "teal"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(every.entries(), (std::vector<std::string>{
+                                   "dubbellogpap.pdf", "gumbel.pdf", "lognormaal.pdf", "logpap.pdf",
+                                   "millimeter.pdf", "normaal.pdf", "weibull.pdf"}));
+    for (const char* name : {"lognormaal.pdf", "weibull.pdf", "gumbel.pdf"}) {
+        EXPECT_NE(r.out.find(std::string("Succesfully saved ") + every.file(name)),
+                  std::string::npos)
+            << r.out;
+        // Teal, red first: 0 128 128.
+        EXPECT_NE(testutil::readfile(every.file(name)).find("0 0.502 0.502 RG"), std::string::npos)
+            << name;
+    }
+}
+
+TEST(ProbabilityPapers, ToolDecades)
+{
+    testutil::tempdir dir;
+    // The papers' own counts asked for by name are the documents of today.
+    const struct {
+        const char* paper;
+        const char* decades;
+        const char* file;
+    } own[] = {{"log", "4", "logpap.pdf"},
+               {"loglog", "3x4", "dubbellogpap.pdf"},
+               {"lognormal", "3", "lognormaal.pdf"},
+               {"weibull", "3", "weibull.pdf"}};
+    for (const auto& o : own) {
+        SCOPED_TRACE(o.paper);
+        ASSERT_EQ(tool(dir, {o.paper}).status, 0);
+        const std::string plain = testutil::readfile(dir.file(o.file));
+        ASSERT_EQ(tool(dir, {o.paper, "--decades", o.decades}).status, 0);
+        EXPECT_EQ(testutil::readfile(dir.file(o.file)), plain);
+    }
+
+    // Other counts: the decade ends, each labelled 10, count the decades.
+    const struct {
+        std::vector<std::string> args;
+        const char* file;
+        std::size_t upwardtens;
+        std::size_t acrosstens;
+    } counts[] = {
+        {{"log", "--decades", "6"}, "logpap.pdf", 6, 0},
+        {{"loglog", "--decades", "1x6"}, "dubbellogpap.pdf", 6, 1},
+        {{"loglog", "--decades=5"}, "dubbellogpap.pdf", 5, 5},
+        {{"lognormal", "--decades", "1"}, "lognormaal.pdf", 1, 0},
+        {{"weibull", "--decades", "6"}, "weibull.pdf", 0, 6},
+    };
+    for (const auto& c : counts) {
+        SCOPED_TRACE(c.args.at(0) + " " + c.args.back());
+        const clirun r = tool(dir, c.args);
+        ASSERT_EQ(r.status, 0) << r.err;
+        const drawing d = readback(testutil::readfile(dir.file(c.file)));
+        std::size_t up = 0;
+        std::size_t across = 0;
+        for (const label& l : d.labels) {
+            if (l.text == "10" && l.upwards) {
+                ++up;
+            }
+            // Decade labels across follow a line the height of the grid.
+            if (l.text == "10" && !l.upwards && d.lines.at(l.after.value()).vertical() &&
+                d.lines.at(l.after.value()).length() > 20 * pointspercm) {
+                ++across;
+            }
+        }
+        EXPECT_EQ(up, c.upwardtens);
+        EXPECT_EQ(across, c.acrosstens);
+    }
+
+    // Refused: a usage error naming the value, and nothing written.
+    const struct {
+        std::vector<std::string> args;
+        const char* message;
+    } bad[] = {
+        {{"log", "--decades", "0"}, "bad decade count \"0\" for --decades"},
+        {{"log", "--decades", "7"}, "bad decade count \"7\" for --decades"},
+        {{"loglog", "--decades", "3x"}, "bad decade count \"3x\" for --decades"},
+        {{"loglog", "--decades", "x4"}, "bad decade count \"x4\" for --decades"},
+        {{"log", "--decades", "2.5"}, "bad decade count \"2.5\" for --decades"},
+        {{"log", "--decades", "-1"}, "bad decade count \"-1\" for --decades"},
+        {{"loglog", "--decades", "3x7"}, "bad decade count \"3x7\" for --decades"},
+        {{"log", "--decades", ""}, "bad decade count \"\" for --decades"},
+        {{"log", "--decades"}, "option --decades needs a value"},
+        {{"log", "--decades", "3x4"},
+         "--decades \"3x4\" gives two counts, which only loglog takes; log takes one"},
+        {{"every", "--decades", "2x2"},
+         "--decades \"2x2\" gives two counts, which only loglog takes; log takes one"},
+        {{"gumbel", "normal", "--decades", "2"},
+         "--decades \"2\": none of the papers has a logarithmic scale"},
+    };
+    for (const auto& b : bad) {
+        testutil::tempdir empty;
+        SCOPED_TRACE(b.message);
+        const clirun r = tool(empty, b.args);
+        EXPECT_EQ(r.status, 2);
+        EXPECT_NE(r.err.find(b.message), std::string::npos) << r.err;
+        EXPECT_TRUE(empty.entries().empty());
+    }
+}
