@@ -240,15 +240,15 @@ clioptions parsearguments(const std::vector<std::string>& args)
     for (const std::string& n : names) {
         if (n == "all" || n == "every") {
             several = true;
-            for (const paperkind& p : n == "all" ? allpapers() : everypaper()) {
-                options.papers.push_back(&p);
+            for (const paperkind& each : n == "all" ? allpapers() : everypaper()) {
+                options.papers.push_back(&each);
             }
         } else if (const paperkind* p = findpaper(n); p != nullptr) {
             options.papers.push_back(p);
         } else {
             std::string known;
-            for (const paperkind& p : everypaper()) {
-                known += std::string(p.name) + " ";
+            for (const paperkind& each : everypaper()) {
+                known += std::string(each.name) + " ";
             }
             usage("unknown paper " + quoted(n) + " (choose from " + known + "all every)");
         }
