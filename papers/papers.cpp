@@ -5,11 +5,32 @@
 
 namespace {
 
+// The papers' own pages: 190 by 290 mm with a 1 cm border round the field.
+constexpr paperfield portraitfield(extended left, extended right, extended bottom, extended top,
+                                   extended minwidth, extended minheight)
+{
+    return {false, 190, 290, 17, 27, left, right, bottom, top, minwidth, minheight};
+}
+
+// Room outside the field, in centimetres: the vertical scale's labels stand
+// from 0.5 cm left of it, the horizontal scale's from 0.5 cm below; a
+// label 10 at the top or right end reaches about 0.22 cm past the field.
+// Log scales keep to at least half their length on the own page, where the
+// labels 9 and 10 of a decade still stand apart.
 constexpr std::array<paperkind, 4> papers = {{
-    {"millimeter", "millimeter.pdf", drawmillimeterpaper},
-    {"log", "logpap.pdf", drawlogpaper},
-    {"loglog", "dubbellogpap.pdf", drawloglogpaper},
-    {"normal", "normaal.pdf", drawnormalpaper},
+    {"millimeter", "millimeter.pdf", drawmillimeterpaperin,
+     [] {
+         paperfield f = portraitfield(0, 0, 0, 0, 1, 1);
+         f.xleftward = true;
+         return f;
+     }()},
+    {"log", "logpap.pdf", drawlogpaperin, portraitfield(0.5L, 0, 0, 0.22L, 1, 14)},
+    {"loglog", "dubbellogpap.pdf", drawloglogpaperin,
+     portraitfield(0.5L, 0.22L, 0.5L, 0.22L, 11, 14)},
+    // The labels 99.99 reach 0.37 cm right of the field and 0.26 cm left of
+    // it, the upper labels 0.48 cm above it.
+    {"normal", "normaal.pdf", drawnormalpaperin,
+     {true, 290, 190, 27, 17, 0.26L, 0.37L, 0.5L, 0.48L, 14, 1}},
 }};
 
 // Saves the named paper under its own file name.
@@ -20,6 +41,25 @@ void makenamed(std::string_view name, TColor color, UserDialogs* dialogs)
 }
 
 }  // namespace
+
+pageframe paperkind::frame(const pageoptions& page) const
+{
+    return framepaper(field, page, name);
+}
+
+void paperkind::draw(tpdf& pdf, TColor color, const pageoptions& page) const
+{
+    drawin(pdf, color, frame(page));
+}
+
+std::string paperkind::filenamefor(const pageoptions& page) const
+{
+    if (!page.size) {
+        return std::string(filename);
+    }
+    const std::string_view stem = filename.substr(0, filename.rfind('.'));
+    return std::string(stem) + "-" + page.size->label + ".pdf";
+}
 
 std::span<const paperkind> allpapers()
 {
@@ -34,10 +74,12 @@ const paperkind* findpaper(std::string_view name)
 }
 
 void makepaper(const paperkind& paper, TColor color, const std::string& filename,
-               UserDialogs* dialogs)
+               UserDialogs* dialogs, const pageoptions& page)
 {
+    // The frame first: a page without room fails before anything is written.
+    const pageframe frame = paper.frame(page);
     tpdf pdf(dialogs);
-    paper.draw(pdf, color);
+    paper.drawin(pdf, color, frame);
     pdf.savetofile(filename);
 }
 

@@ -1,38 +1,60 @@
 // The graph papers: each draws one whole document into a writer in one
-// colour, and each has a fixed file name under which its button saves it.
+// colour, on its own page or on any other (papers/page.h), and each has a
+// file name under which its button saves it.
 #pragma once
 
 #include <span>
 #include <string>
 #include <string_view>
 
+#include "papers/page.h"
 #include "pdf/pdfgen.h"
 
+// A paper on its own page, exactly as it has always been drawn.
 using drawpaper = void (*)(tpdf& pdf, TColor color);
+// A paper in any frame: begindoc, drawing and enddoc.
+using drawpaperin = void (*)(tpdf& pdf, TColor color, const pageframe& frame);
 
 struct paperkind {
     std::string_view name;      // as the command-line tool calls it
-    std::string_view filename;  // the file its button writes
-    drawpaper draw;
+    std::string_view filename;  // the file its button writes, on its own page
+    drawpaperin drawin;
+    paperfield field;
+
+    // The frame on that page; throws pageerror when the page has no room.
+    [[nodiscard]] pageframe frame(const pageoptions& page) const;
+    // begindoc, drawing and enddoc on that page.
+    void draw(tpdf& pdf, TColor color, const pageoptions& page = {}) const;
+    // The file name with the size in it when a size was chosen:
+    // millimeter-letter.pdf, logpap-216x279mm.pdf.
+    [[nodiscard]] std::string filenamefor(const pageoptions& page) const;
 };
 
-// Every paper, in the order of the window's buttons.
+// Every paper, in the order of the window's buttons. A new paper is a row
+// in the table in papers.cpp.
 std::span<const paperkind> allpapers();
 
 // nullptr when no paper has that name.
 const paperkind* findpaper(std::string_view name);
 
-// begindoc, drawing and enddoc: the whole document, not saved.
+// begindoc, drawing and enddoc: the whole document on the paper's own page, not saved.
 void drawmillimeterpaper(tpdf& pdf, TColor color);
 void drawlogpaper(tpdf& pdf, TColor color);
 void drawloglogpaper(tpdf& pdf, TColor color);
 void drawnormalpaper(tpdf& pdf, TColor color);
 
-// A button's work: a writer of its own, the document drawn in color,
-// enddoc, savetofile(filename), and the writer freed. dialogs nullptr uses
-// defaultdialogs().
+// The same in any frame.
+void drawmillimeterpaperin(tpdf& pdf, TColor color, const pageframe& frame);
+void drawlogpaperin(tpdf& pdf, TColor color, const pageframe& frame);
+void drawloglogpaperin(tpdf& pdf, TColor color, const pageframe& frame);
+void drawnormalpaperin(tpdf& pdf, TColor color, const pageframe& frame);
+
+// A button's work: a writer of its own, the document drawn in color on the
+// page, enddoc, savetofile(filename), and the writer freed. dialogs nullptr
+// uses defaultdialogs(). Throws pageerror, before anything is written, when
+// the page has no room for the paper.
 void makepaper(const paperkind& paper, TColor color, const std::string& filename,
-               UserDialogs* dialogs = nullptr);
+               UserDialogs* dialogs = nullptr, const pageoptions& page = {});
 
 // The handler forms the window calls: each saves under its fixed name.
 void millimeterpaper(TColor color, UserDialogs* dialogs = nullptr);
