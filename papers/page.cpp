@@ -81,6 +81,26 @@ std::string mmtextup(extended mm)
     return floattostr(static_cast<double>(std::ceil(mm * 10 - 1e-6L) / 10));
 }
 
+// The named size of least area that holds a page of needx by needy mm in
+// the paper's orientation.
+std::optional<std::string_view> smallestnamedfit(const paperfield& field, extended needx,
+                                                 extended needy)
+{
+    const namedsize* best = nullptr;
+    for (const namedsize& n : sizes) {
+        const extended w = field.landscape ? n.height : n.width;
+        const extended h = field.landscape ? n.width : n.height;
+        if (w + 1e-9L >= needx && h + 1e-9L >= needy &&
+            (best == nullptr || n.width * n.height < best->width * best->height)) {
+            best = &n;
+        }
+    }
+    if (best == nullptr) {
+        return std::nullopt;
+    }
+    return best->name;
+}
+
 }  // namespace
 
 std::span<const namedsize> namedsizes()
@@ -103,9 +123,8 @@ pagesize parsepagesize(std::string_view text)
     std::string_view dims = lower;
     std::string_view unit = "mm";
     extended permm = 1;
-    for (const auto& [u, factor] : {std::pair<std::string_view, extended>{"mm", 1},
-                                    {"cm", 10},
-                                    {"in", 25.4L}}) {
+    for (const auto& [u, factor] :
+         {std::pair<std::string_view, extended>{"mm", 1}, {"cm", 10}, {"in", 25.4L}}) {
         if (dims.size() >= u.size() && dims.substr(dims.size() - u.size()) == u) {
             dims.remove_suffix(u.size());
             unit = u;
@@ -115,14 +134,16 @@ pagesize parsepagesize(std::string_view text)
     }
     const std::size_t x = dims.find('x');
     if (x == std::string_view::npos) {
-        throw bad("is neither a5, a4, a3, letter, legal, tabloid nor WIDTHxHEIGHT "
-                  "(such as 210x297, 21x29.7cm or 8.5x11in)");
+        throw bad(
+            "is neither a5, a4, a3, letter, legal, tabloid nor WIDTHxHEIGHT "
+            "(such as 210x297, 21x29.7cm or 8.5x11in)");
     }
     const auto width = plaindecimal(dims.substr(0, x));
     const auto height = plaindecimal(dims.substr(x + 1));
     if (!width || !height) {
-        throw bad("needs two plain numbers, WIDTHxHEIGHT with an optional unit mm, cm or in "
-                  "(such as 210x297, 21x29.7cm or 8.5x11in)");
+        throw bad(
+            "needs two plain numbers, WIDTHxHEIGHT with an optional unit mm, cm or in "
+            "(such as 210x297, 21x29.7cm or 8.5x11in)");
     }
     const extended w = static_cast<extended>(*width) * permm;
     const extended h = static_cast<extended>(*height) * permm;
@@ -192,10 +213,16 @@ pageframe framepaper(const paperfield& field, const pageoptions& page, std::stri
             const extended needx = (field.minwidth + roomx) * 10 * sx + 2 * margin;
             const extended needy = (field.minheight + roomy) * 10 * sy + 2 * margin;
             const std::string name = page.size ? page.size->label : std::string("the page");
-            throw pageerror("no room for " + std::string(paper) + " paper on " + name + " (" +
-                            mmtext(width) + " x " + mmtext(height) + " mm) with a " +
-                            mmtext(margin) + " mm margin: it needs a page of at least " +
-                            mmtextup(needx) + " x " + mmtextup(needy) + " mm");
+            std::string message = "no room for " + std::string(paper) + " paper on " + name + " (" +
+                                  mmtext(width) + " x " + mmtext(height) + " mm) with a " +
+                                  mmtext(margin) + " mm margin: it needs a page of at least " +
+                                  mmtextup(needx) + " x " + mmtextup(needy) + " mm";
+            if (const auto fits = smallestnamedfit(field, needx, needy)) {
+                message += ", such as " + std::string(*fits);
+            } else {
+                message += ", larger than any named size, or a smaller margin";
+            }
+            throw pageerror(message);
         }
         fieldwidth = static_cast<int>(across);
         fieldheight = static_cast<int>(along);

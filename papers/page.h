@@ -121,7 +121,7 @@ struct pageframe {
     extended ytop;
     int fieldwidth;  // whole centimetres, the field from world 1 to 1 + fieldwidth
     int fieldheight;
-    bool ownpage;  // the paper's own page: it keeps the constants it always had
+    bool ownpage;      // the paper's own page: it keeps the constants it always had
     extended widthmm;  // the page in millimetres, as printed
     extended heightmm;
 

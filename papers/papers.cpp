@@ -12,11 +12,13 @@ constexpr paperfield portraitfield(extended left, extended right, extended botto
     return {false, 190, 290, 17, 27, left, right, bottom, top, minwidth, minheight};
 }
 
-// Room outside the field, in centimetres: the vertical scale's labels stand
-// from 0.5 cm left of it, the horizontal scale's from 0.5 cm below; a
-// label 10 at the top or right end reaches about 0.22 cm past the field.
-// Log scales keep to at least half their length on the own page, where the
-// labels 9 and 10 of a decade still stand apart.
+// Room outside the field, in centimetres, as a PDF reader boxes the labels:
+// the vertical scale's reach 0.51 cm left of it, the horizontal scale's,
+// with their descent, 0.56 cm below; a label 10 at the top or right end
+// reaches about 0.22 cm past the field.
+// Log scales keep to at least 11 cm for three decades and 14 cm for four,
+// where the labels 9 and 10 of a decade still do not overlap (on A5 they
+// come within half a point of each other).
 constexpr std::array<paperkind, 4> papers = {{
     {"millimeter", "millimeter.pdf", drawmillimeterpaperin,
      [] {
@@ -24,13 +26,15 @@ constexpr std::array<paperkind, 4> papers = {{
          f.xleftward = true;
          return f;
      }()},
-    {"log", "logpap.pdf", drawlogpaperin, portraitfield(0.5L, 0, 0, 0.22L, 1, 14)},
+    {"log", "logpap.pdf", drawlogpaperin, portraitfield(0.51L, 0, 0, 0.22L, 1, 14)},
     {"loglog", "dubbellogpap.pdf", drawloglogpaperin,
-     portraitfield(0.5L, 0.22L, 0.5L, 0.22L, 11, 14)},
+     portraitfield(0.51L, 0.22L, 0.56L, 0.22L, 11, 14)},
     // The labels 99.99 reach 0.37 cm right of the field and 0.26 cm left of
-    // it, the upper labels 0.48 cm above it.
-    {"normal", "normaal.pdf", drawnormalpaperin,
-     {true, 290, 190, 27, 17, 0.26L, 0.37L, 0.5L, 0.48L, 14, 1}},
+    // it, the lower labels 0.56 cm below it and the upper ones 0.48 cm above.
+    {"normal",
+     "normaal.pdf",
+     drawnormalpaperin,
+     {true, 290, 190, 27, 17, 0.26L, 0.37L, 0.56L, 0.48L, 14, 1}},
 }};
 
 // Saves the named paper under its own file name.
