@@ -123,6 +123,11 @@ const char* const usagetext =
     "  -o, --output F   file to write (only with a single PAPER); default: the paper's own\n"
     "                   file name; a relative F goes inside --dir when both are given\n"
     "  -d, --dir D      folder for the files; default: the current directory\n"
+    "      --size SIZE  page size: a5 a4 a3 letter legal tabloid (turned to suit the paper),\n"
+    "                   or WIDTHxHEIGHT in mm, or with a unit cm or in (210x297, 8.5x11in);\n"
+    "                   the paper's file name then says the size (millimeter-letter.pdf)\n"
+    "      --margin MM  smallest distance of any line or label from the page edge, in mm;\n"
+    "                   default 10 with --size\n"
     "      --decades N  decades of the logarithmic scale of log, lognormal and weibull\n"
     "                   (default 4, 3, 3), N by N for loglog; NxM: loglog only, N across by\n"
     "                   M up (default 3x4); each 1 to 6\n"
@@ -216,6 +221,20 @@ clioptions parsearguments(const std::vector<std::string>& args)
             if (options.dir->empty()) {
                 usage("the folder name of --dir is empty");
             }
+        } else if (name == "--size") {
+            const std::string text = takevalue();
+            try {
+                options.page.size = parsepagesize(text);
+            } catch (const pageerror& e) {
+                usage(e.what());
+            }
+        } else if (name == "--margin") {
+            const std::string text = takevalue();
+            try {
+                options.page.margin = parsemillimetres(text, "--margin");
+            } catch (const pageerror& e) {
+                usage(e.what());
+            }
         } else if (name == "--decades") {
             decadestext = takevalue();
             parsedecades(*decadestext, options.paper, twodecades);
@@ -259,7 +278,7 @@ clioptions parsearguments(const std::vector<std::string>& args)
     if (decadestext) {
         const auto takes = [&](int scales) {
             return std::any_of(options.papers.begin(), options.papers.end(),
-                               [&](const paperkind* p) { return p->decadescales >= scales; });
+                               [&](const paperkind* p) { return p->decadescales() >= scales; });
         };
         if (!takes(1)) {
             usage("--decades " + quoted(*decadestext) +
@@ -268,7 +287,7 @@ clioptions parsearguments(const std::vector<std::string>& args)
         }
         if (twodecades) {
             for (const paperkind* p : options.papers) {
-                if (p->decadescales == 1) {
+                if (p->decadescales() == 1) {
                     usage("--decades " + quoted(*decadestext) +
                           " gives two counts, which only "
                           "loglog takes; " +
@@ -280,12 +299,20 @@ clioptions parsearguments(const std::vector<std::string>& args)
     if (options.output && several) {
         usage("--output " + quoted(*options.output) + " needs a single paper");
     }
+    // Every paper must fit before the first file is written.
+    for (const paperkind* p : options.papers) {
+        try {
+            static_cast<void>(p->frame(options.page, options.paper));
+        } catch (const pageerror& e) {
+            usage(e.what());
+        }
+    }
     return options;
 }
 
 std::string targetpath(const clioptions& options, const paperkind& paper)
 {
-    std::string name = options.output ? *options.output : std::string(paper.filename);
+    std::string name = options.output ? *options.output : paper.filenamefor(options.page);
     if (!options.dir || name.front() == '/') {
         return name;
     }

@@ -18,6 +18,8 @@ struct clioptions {
     bool open = false;
     bool help = false;
     bool version = false;
+    // --size and --margin; the papers' own pages without them.
+    pageoptions page;
 };
 
 // A command line that cannot be carried out; the message names the bad value.
@@ -33,7 +35,8 @@ std::optional<TColor> parsecolor(std::string_view text);
 // Throws usageerror. --help and --version need nothing else on the line.
 clioptions parsearguments(const std::vector<std::string>& args);
 
-// Where one paper is written: --output, or the paper's own name, inside --dir.
+// Where one paper is written: --output, or the paper's own name (with the
+// size in it when --size was given), inside --dir.
 std::string targetpath(const clioptions& options, const paperkind& paper);
 
 extern const char* const usagetext;

@@ -64,7 +64,8 @@ int runcli(const std::vector<std::string>& args, std::ostream& out, std::ostream
     terminaldialogs dialogs(out, err, options.open, opener);
     for (const paperkind* paper : options.papers) {
         try {
-            makepaper(*paper, options.color, options.paper, targetpath(options, *paper), &dialogs);
+            makepaper(*paper, options.color, targetpath(options, *paper), &dialogs, options.page,
+                      options.paper);
         } catch (const std::exception& e) {
             // Drawing fails only on a broken environment, such as a bad SOURCE_DATE_EPOCH.
             err << "tarvelin-cli: " << e.what() << '\n';

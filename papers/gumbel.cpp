@@ -1,9 +1,11 @@
-// Gumbel (extreme-value) paper on a landscape page, world x from 0 at the
-// left edge to 29, y from 0 at the bottom to 19: one world unit is one
-// centimetre. Across, the reduced variate y = -ln(-ln F) from -2 to 7, 3 cm
-// a unit, labelled along the bottom edge; the lines of the non-exceedance
-// probability F are labelled below the grid, the return periods
-// T = 1 / (1 - F) above it. Up, a millimetre grid for the variable.
+// Gumbel (extreme-value) paper on a landscape page, world x growing to the
+// right, y upwards: one world unit is one centimetre, and the field runs
+// from (1, 1) to (1 + fieldwidth, 1 + fieldheight). Across, the reduced
+// variate y = -ln(-ln F) from -2 to 7 over the field's width (3 cm a unit
+// on the paper's own page), with a scale of its own below the field; the
+// lines of the non-exceedance probability F are labelled below the field,
+// the return periods T = 1 / (1 - F) above it. Up, a millimetre grid for
+// the variable.
 #include <array>
 #include <string>
 
@@ -13,10 +15,6 @@
 
 namespace {
 
-constexpr extended left = 1;
-constexpr extended right = 28;
-constexpr extended bottom = 2;
-constexpr extended top = 18;
 constexpr extended lowesty = -2;
 constexpr extended highesty = 7;
 
@@ -33,15 +31,24 @@ constexpr std::array<double, 15> returnperiods = {
 
 constexpr int labelsize = 7;
 
-extended place(extended y)
-{
-    return left + (y - lowesty) * (right - left) / (highesty - lowesty);
-}
+// The field's edges and the place of a reduced variate.
+struct layout {
+    extended left;
+    extended right;
+    extended bottom;
+    extended top;
+    [[nodiscard]] extended place(extended y) const
+    {
+        return left + (y - lowesty) * (right - left) / (highesty - lowesty);
+    }
+    [[nodiscard]] extended fplace(double f) const
+    {
+        return place(scales::gumbely(static_cast<extended>(f)));
+    }
+};
 
-extended fplace(double f)
-{
-    return place(scales::gumbely(static_cast<extended>(f)));
-}
+// The reduced variate's own scale, below the F labels.
+constexpr extended axisdrop = 0.85L;
 
 // A label centred under or over its line.
 void centredlabel(tpdf& pdf, TColor color, const std::string& text, extended x, extended y)
@@ -52,10 +59,17 @@ void centredlabel(tpdf& pdf, TColor color, const std::string& text, extended x, 
 
 }  // namespace
 
-void drawgumbelpaper(tpdf& pdf, TColor color)
+void drawgumbelpaperin(tpdf& pdf, TColor color, const pageframe& frame)
 {
     const tarvelin::extendedprecision precision;
-    pdf.begindoc(1044, 684, 0, 29, 0, 19);
+    const layout l{1, static_cast<extended>(1 + frame.fieldwidth), 1,
+                   static_cast<extended>(1 + frame.fieldheight)};
+    const extended left = l.left;
+    const extended right = l.right;
+    const extended bottom = l.bottom;
+    const extended top = l.top;
+    const extended axis = bottom - axisdrop;
+    frame.begin(pdf);
     for (int i = static_cast<int>(bottom); i <= static_cast<int>(top); ++i) {
         pdf.drawline(color, false, left, i, right, i);
     }
@@ -63,21 +77,21 @@ void drawgumbelpaper(tpdf& pdf, TColor color)
     pdf.drawline(color, false, left, bottom, left, top);
     pdf.drawline(color, false, right, bottom, right, top);
     for (const double f : labelled) {
-        const extended x = fplace(f);
+        const extended x = l.fplace(f);
         pdf.drawline(color, false, x, bottom - 0.2L, x, top);
-        centredlabel(pdf, color, scales::numbertext(f), x, bottom - 0.55L);
+        centredlabel(pdf, color, scales::numbertext(f), x, bottom - 0.5L);
     }
     for (const double t : returnperiods) {
-        const extended x = fplace(1 - 1 / t);
+        const extended x = l.fplace(1 - 1 / t);
         pdf.drawline(color, false, x, top, x, top + 0.2L);
         centredlabel(pdf, color, scales::numbertext(t), x, top + 0.35L);
     }
     // The reduced variate's own scale along the bottom edge.
-    pdf.drawline(color, false, left, 1, right, 1);
+    pdf.drawline(color, false, left, axis, right, axis);
     for (int y = static_cast<int>(lowesty); y <= static_cast<int>(highesty); ++y) {
-        const extended x = place(y);
-        pdf.drawline(color, false, x, 1, x, 0.8L);
-        centredlabel(pdf, color, std::to_string(y), x, 0.45L);
+        const extended x = l.place(y);
+        pdf.drawline(color, false, x, axis, x, axis - 0.2L);
+        centredlabel(pdf, color, std::to_string(y), x, axis - 0.5L);
     }
     pdf.linewidth(0.01L);
     for (int i = static_cast<int>(bottom) * 10; i <= static_cast<int>(top) * 10; ++i) {
@@ -87,14 +101,19 @@ void drawgumbelpaper(tpdf& pdf, TColor color)
         }
     }
     for (const double f : unlabelled) {
-        const extended x = fplace(f);
+        const extended x = l.fplace(f);
         pdf.drawline(color, false, x, bottom, x, top);
     }
     for (int i = static_cast<int>(lowesty) * 10; i <= static_cast<int>(highesty) * 10; ++i) {
         if (i % 10 != 0) {
-            const extended x = place(static_cast<extended>(i) / 10);
-            pdf.drawline(color, false, x, 1, x, i % 5 == 0 ? 0.85L : 0.9L);
+            const extended x = l.place(static_cast<extended>(i) / 10);
+            pdf.drawline(color, false, x, axis, x, axis - (i % 5 == 0 ? 0.15L : 0.1L));
         }
     }
     pdf.enddoc();
+}
+
+void drawgumbelpaper(tpdf& pdf, TColor color)
+{
+    findpaper("gumbel")->draw(pdf, color);
 }

@@ -1,9 +1,10 @@
-// Log-normal probability paper on a landscape page, world x from 0 at the
-// left edge to 29, y from 0 at the bottom to 19: one world unit is one
-// centimetre. Across, the normal paper's probability scale with its labels
-// below and the mirrored labels above; up, decades of a logarithmic scale
-// from y = 1 to 18, each with the lines and labels 2 ... 10 of the
-// logarithmic paper. A log-normal distribution is a straight line here.
+// Log-normal probability paper on a landscape page, world x growing to the
+// right, y upwards: one world unit is one centimetre, and the field runs
+// from (1, 1) to (1 + fieldwidth, 1 + fieldheight). Across, the normal
+// paper's probability scale with its labels below and the mirrored labels
+// above; up, decades of a logarithmic scale over the field's height, each
+// with the lines and labels 2 ... 10 of the logarithmic paper. A log-normal
+// distribution is a straight line here.
 #include <string>
 
 #include "papers/papers.h"
@@ -14,27 +15,30 @@
 
 namespace {
 
-constexpr extended left = 1;
-constexpr extended right = 28;
-constexpr extended bottom = 1;
-constexpr extended top = 18;
 constexpr int decadelabelsize = 8;
+constexpr int owndecades = 3;
 
 // The extended pi/2: vertical labels read upwards.
 constexpr extended upwards = 1.5707963267948966193L;
 
 }  // namespace
 
-void drawlognormalpaper(tpdf& pdf, TColor color, int decades)
+void drawlognormaldecadesin(tpdf& pdf, TColor color, const pageframe& frame, int /*across*/,
+                            int decades)
 {
-    const tarvelin::extendedprecision precision;
     using namespace probability;
+    const tarvelin::extendedprecision precision;
+    const extended left = 1;
+    const extended right = 1 + frame.fieldwidth;
+    const extended bottom = 1;
+    const extended top = 1 + frame.fieldheight;
+    const probabilityscale scale = scalefor(frame);
     const scales::decadescale v{bottom, top, decades};
     // A label starts 0.1 cm below its line and runs upwards.
     const auto shown =
         scales::decadelabels((top - bottom) / decades, decadelabelsize, -0.1L, false);
 
-    pdf.begindoc(1044, 684, 0, 29, 0, 19);
+    frame.begin(pdf);
     // Main decade lines, reaching 0.2 cm left of the grid.
     for (int d = 0; d < decades; ++d) {
         for (int n = d == 0 ? 1 : 2; n <= 10; ++n) {
@@ -47,13 +51,15 @@ void drawlognormalpaper(tpdf& pdf, TColor color, int decades)
             }
         }
     }
+    // As on the normal paper: heavy lines 0.15 cm beyond the grid, labelled
+    // below and, at the mirrored place, above.
     for (const double percent : labelled) {
-        const double a = place(static_cast<double>(static_cast<extended>(percent) / 100));
-        pdf.drawline(color, false, a, 0.85L, a, 18.15L);
+        const double a = scale.place(static_cast<double>(static_cast<extended>(percent) / 100));
+        pdf.drawline(color, false, a, 0.85L, a, top + 0.15L);
         const std::string text = floattostr(percent);
         const extended shift = 0.05L * static_cast<extended>(text.size());
         pdf.textout(text, "F5", a - shift, 0.5L, 7, color, 0);
-        pdf.textout(text, "F5", mirrored(a) - shift, 18.3L, 7, color, 0);
+        pdf.textout(text, "F5", scale.mirrored(a) - shift, top + 0.3L, 7, color, 0);
     }
     pdf.linewidth(0.01L);
     for (int d = 0; d < decades; ++d) {
@@ -63,13 +69,24 @@ void drawlognormalpaper(tpdf& pdf, TColor color, int decades)
         }
     }
     formiddleprobabilities([&](double p) {
-        const double a = place(p);
+        const double a = scale.place(p);
         pdf.drawline(color, false, a, bottom, a, top);
     });
     forpairedprobabilities([&](double p) {
-        const double a = place(p);
+        const double a = scale.place(p);
+        const extended b = scale.mirrored(a);
         pdf.drawline(color, false, a, bottom, a, top);
-        pdf.drawline(color, false, mirrored(a), bottom, mirrored(a), top);
+        pdf.drawline(color, false, b, bottom, b, top);
     });
     pdf.enddoc();
+}
+
+void drawlognormalpaperin(tpdf& pdf, TColor color, const pageframe& frame)
+{
+    drawlognormaldecadesin(pdf, color, frame, 0, owndecades);
+}
+
+void drawlognormalpaper(tpdf& pdf, TColor color, int decades)
+{
+    findpaper("lognormal")->draw(pdf, color, {}, {decades, 0});
 }

@@ -1,7 +1,8 @@
-// Normal probability paper on a landscape page, world x from 0 at the left
-// edge to 29 at the right, y from 0 at the bottom to 19: one world unit is
-// one centimetre. The place of a probability is proportional to its normal
-// quantile, centred on x = 14.5; the vertical scale is linear.
+// Normal probability paper on a landscape page, world x growing to the
+// right, y upwards: one world unit is one centimetre. The place of a
+// probability is proportional to its normal quantile, centred on the field
+// (x = 14.5 on its own page, x from 0 to 29); 0.01 % and 99.99 % lie at the
+// field's ends. The vertical scale is linear.
 #include <string>
 
 #include "papers/papers.h"
@@ -11,37 +12,48 @@
 
 using namespace probability;
 
-void drawnormalpaper(tpdf& pdf, TColor color)
+void drawnormalpaperin(tpdf& pdf, TColor color, const pageframe& frame)
 {
     const tarvelin::extendedprecision precision;
-    pdf.begindoc(1044, 684, 0, 29, 0, 19);
-    for (int i = 1; i <= 18; ++i) {
-        pdf.drawline(color, false, 1, i, 28, i);
+    const probabilityscale scale = scalefor(frame);
+    const extended right = 1 + frame.fieldwidth;
+    const extended top = 1 + frame.fieldheight;
+    frame.begin(pdf);
+    for (int i = 1; i <= 1 + frame.fieldheight; ++i) {
+        pdf.drawline(color, false, 1, i, right, i);
     }
     // Heavy lines 0.15 cm beyond the grid, labelled below and, at the
     // mirrored place where they read as the complement, above. Labels are
     // centred by 0.05 cm per character.
+    const extended heavytop = top + 0.15L;
+    const extended labeltop = top + 0.3L;
     for (const double percent : labelled) {
-        const double a = place(static_cast<double>(static_cast<extended>(percent) / 100));
-        pdf.drawline(color, false, a, 0.85L, a, 18.15L);
+        const double a = scale.place(static_cast<double>(static_cast<extended>(percent) / 100));
+        pdf.drawline(color, false, a, 0.85L, a, heavytop);
         const std::string text = floattostr(percent);
         const extended shift = 0.05L * static_cast<extended>(text.size());
         pdf.textout(text, "F5", a - shift, 0.5L, 7, color, 0);
-        pdf.textout(text, "F5", mirrored(a) - shift, 18.3L, 7, color, 0);
+        pdf.textout(text, "F5", scale.mirrored(a) - shift, labeltop, 7, color, 0);
     }
     pdf.linewidth(0.01L);
-    for (int i = 10; i <= 180; ++i) {
+    for (int i = 10; i <= 10 * (1 + frame.fieldheight); ++i) {
         const extended y = static_cast<extended>(i) / 10;
-        pdf.drawline(color, false, 1, y, 28, y);
+        pdf.drawline(color, false, 1, y, right, y);
     }
     formiddleprobabilities([&](double p) {
-        const double a = place(p);
-        pdf.drawline(color, false, a, 1, a, 18);
+        const double a = scale.place(p);
+        pdf.drawline(color, false, a, 1, a, top);
     });
     forpairedprobabilities([&](double p) {
-        const double a = place(p);
-        pdf.drawline(color, false, a, 1, a, 18);
-        pdf.drawline(color, false, mirrored(a), 1, mirrored(a), 18);
+        const double a = scale.place(p);
+        const extended b = scale.mirrored(a);
+        pdf.drawline(color, false, a, 1, a, top);
+        pdf.drawline(color, false, b, 1, b, top);
     });
     pdf.enddoc();
+}
+
+void drawnormalpaper(tpdf& pdf, TColor color)
+{
+    findpaper("normal")->draw(pdf, color);
 }

@@ -100,7 +100,8 @@ std::vector<bool> fittinglabels(std::span<const scalelabel> labels, int size, ex
     return kept;
 }
 
-std::array<bool, 10> decadelabels(extended decadelength, int size, extended offset, bool centred)
+std::array<bool, 10> decadelabels(extended decadelength, int size, extended offset, bool centred,
+                                  extended gap)
 {
     // The decade's end matters most, then 2 and 5, then 3.
     static constexpr std::array<int, 10> rank = {9, 1, 2, 3, 1, 3, 3, 3, 3, 0};
@@ -111,7 +112,7 @@ std::array<bool, 10> decadelabels(extended decadelength, int size, extended offs
         const extended start = place + offset - (centred ? helveticawidth(text, size) / 2 : 0);
         labels.push_back({text, start, rank[static_cast<std::size_t>(n - 1)]});
     }
-    const std::vector<bool> kept = fittinglabels(labels, size, 0.03L);
+    const std::vector<bool> kept = fittinglabels(labels, size, gap);
     std::array<bool, 10> out{};
     for (std::size_t i = 0; i < kept.size(); ++i) {
         out[i + 1] = kept[i];

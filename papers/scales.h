@@ -53,11 +53,17 @@ struct scalelabel {
 // are left out. The answer is by index into labels.
 std::vector<bool> fittinglabels(std::span<const scalelabel> labels, int size, extended gap);
 
+// Room between two labels that a reader, and a PDF reader's text
+// extraction, sees as two words: half a millimetre.
+inline constexpr extended separation = 0.05L;
+
 // The decade labels 2 ... 10 that fit a decade of the given length, each
-// starting offset from its line, less half its width when centred, by n - 1
-// (1 is never labelled). Every decade of a scale is the same, so one answer
-// serves them all; with room enough that is every label.
-std::array<bool, 10> decadelabels(extended decadelength, int size, extended offset, bool centred);
+// starting offset from its line, less half its width when centred, and
+// none nearer than gap to another, by n - 1 (1 is never labelled). Every
+// decade of a scale is the same, so one answer serves them all; with room
+// enough that is every label.
+std::array<bool, 10> decadelabels(extended decadelength, int size, extended offset, bool centred,
+                                  extended gap = separation);
 
 // A value's label as the papers write numbers: at most 15 digits, no
 // trailing zeros, '.' whatever the locale.

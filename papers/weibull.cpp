@@ -1,7 +1,8 @@
-// Weibull paper on a portrait page, world x from 0 at the left edge to 19,
-// y from 0 at the bottom to 29: one world unit is one centimetre. Across, a
-// logarithmic scale of t; up, Y = ln(-ln(1 - F)) from -7 to 2, labelled in
-// F on the left and in Y on the right. A Weibull distribution is a straight
+// Weibull paper on a portrait page, world x growing to the right, y
+// upwards: one world unit is one centimetre, and the field runs from (1, 1)
+// to (1 + fieldwidth, 1 + fieldheight). Across, a logarithmic scale of t;
+// up, Y = ln(-ln(1 - F)) from -7 to 2, labelled in F on the left and in Y
+// on the right. A Weibull distribution is a straight
 // line whose slope gives its shape beta: the line drawn through the
 // estimation point parallel to it meets the beta scale above the grid at
 // that beta. F = 63.2 % (Y = 0) is where t is the scale eta, dashed.
@@ -16,10 +17,7 @@
 
 namespace {
 
-constexpr extended left = 1;
-constexpr extended right = 18;
-constexpr extended bottom = 1;
-constexpr extended top = 26.5L;
+constexpr int owndecades = 3;
 constexpr extended lowesty = -7;
 constexpr extended highesty = 2;
 
@@ -51,6 +49,10 @@ constexpr int decadelabelsize = 8;
 constexpr const char* betaname = "beta";
 
 struct layout {
+    extended left;
+    extended right;
+    extended bottom;
+    extended top;
     scales::decadescale t;
     extended yunit;  // centimetres per unit of Y
     extended xunit;  // centimetres per unit of ln t
@@ -59,10 +61,12 @@ struct layout {
     extended yheight(extended y) const { return bottom + (y - lowesty) * yunit; }
 };
 
-layout makelayout(int decades)
+layout makelayout(const pageframe& frame, int decades)
 {
-    layout l{{left, right, decades}, (top - bottom) / (highesty - lowesty), 0};
-    l.xunit = (right - left) / (decades * std::log(static_cast<extended>(10)));
+    const extended right = 1 + frame.fieldwidth;
+    const extended top = 1 + frame.fieldheight;
+    layout l{1, right, 1, top, {1, right, decades}, (top - 1) / (highesty - lowesty), 0};
+    l.xunit = (right - 1) / (decades * std::log(static_cast<extended>(10)));
     return l;
 }
 
@@ -77,13 +81,13 @@ extended fraction(double percent)
 
 void tscalemain(tpdf& pdf, TColor color, const layout& l)
 {
-    const extended decade = (right - left) / l.t.decades;
+    const extended decade = (l.right - l.left) / l.t.decades;
     const auto shown = scales::decadelabels(decade, decadelabelsize, 0, true);
     for (int d = 0; d < l.t.decades; ++d) {
         for (int n = d == 0 ? 1 : 2; n <= 10; ++n) {
             const auto i = static_cast<std::size_t>(n - 1);
             const extended x = l.t.at(scales::mainlogs()[i] + d);
-            pdf.drawline(color, false, x, 0.8L, x, top);
+            pdf.drawline(color, false, x, 0.8L, x, l.top);
             if (n != 1 && shown[i]) {
                 const std::string text = std::to_string(n);
                 pdf.textout(text, "F5", x - scales::helveticawidth(text, decadelabelsize) / 2, 0.5L,
@@ -98,7 +102,7 @@ void tscalefine(tpdf& pdf, TColor color, const layout& l)
     for (int d = 0; d < l.t.decades; ++d) {
         for (const extended logv : scales::finelogs()) {
             const extended x = l.t.at(logv + d);
-            pdf.drawline(color, false, x, bottom, x, top);
+            pdf.drawline(color, false, x, l.bottom, x, l.top);
         }
     }
 }
@@ -110,7 +114,7 @@ void fscalemain(tpdf& pdf, TColor color, const layout& l)
     const extended lift = scales::digitheight(labelsize) / 2;
     for (const double percent : labelled) {
         const extended y = l.fheight(fraction(percent));
-        pdf.drawline(color, percent == 63.2, 0.8L, y, right, y);
+        pdf.drawline(color, percent == 63.2, 0.8L, y, l.right, y);
         const std::string text = scales::numbertext(percent);
         pdf.textout(text, "F5", 0.7L - scales::helveticawidth(text, labelsize), y - lift, labelsize,
                     color, 0);
@@ -121,7 +125,7 @@ void fscalefine(tpdf& pdf, TColor color, const layout& l)
 {
     for (const double percent : unlabelled) {
         const extended y = l.fheight(fraction(percent));
-        pdf.drawline(color, false, left, y, right, y);
+        pdf.drawline(color, false, l.left, y, l.right, y);
     }
 }
 
@@ -131,8 +135,8 @@ void yscalemain(tpdf& pdf, TColor color, const layout& l)
     const extended lift = scales::digitheight(labelsize) / 2;
     for (int y = static_cast<int>(lowesty); y <= static_cast<int>(highesty); ++y) {
         const extended h = l.yheight(y);
-        pdf.drawline(color, false, right, h, right + 0.25L, h);
-        pdf.textout(std::to_string(y), "F5", right + 0.35L, h - lift, labelsize, color, 0);
+        pdf.drawline(color, false, l.right, h, l.right + 0.25L, h);
+        pdf.textout(std::to_string(y), "F5", l.right + 0.35L, h - lift, labelsize, color, 0);
     }
 }
 
@@ -141,7 +145,7 @@ void yscalefine(tpdf& pdf, TColor color, const layout& l)
     for (int i = static_cast<int>(lowesty) * 10; i <= static_cast<int>(highesty) * 10; ++i) {
         if (i % 10 != 0) {
             const extended h = l.yheight(static_cast<extended>(i) / 10);
-            pdf.drawline(color, false, right, h, right + 0.12L, h);
+            pdf.drawline(color, false, l.right, h, l.right + 0.12L, h);
         }
     }
 }
@@ -163,8 +167,8 @@ struct betascale {
 
 betascale makebetascale(const layout& l)
 {
-    betascale b{left + 0.5L, 0, top + 0.7L, 0};
-    b.rise = std::min((right - 0.5L - b.x) * 0.5L * l.yunit / l.xunit, b.line - bottom - 1);
+    betascale b{l.left + 0.5L, 0, l.top + 0.7L, 0};
+    b.rise = std::min((l.right - 0.5L - b.x) * 0.5L * l.yunit / l.xunit, b.line - l.bottom - 1);
     b.y = b.line - b.rise;
     return b;
 }
@@ -173,11 +177,11 @@ void betascalemain(tpdf& pdf, TColor color, const layout& l, const betascale& b,
                    const std::vector<bool>& shown)
 {
     // Only marks inside the grid's width are drawn.
-    extended first = right;
-    extended last = left;
+    extended first = l.right;
+    extended last = l.left;
     for (const betamark& m : betamarks) {
         const extended x = b.at(m.beta, l);
-        if (x <= right) {
+        if (x <= l.right) {
             first = std::min(first, x);
             last = std::max(last, x);
         }
@@ -187,7 +191,7 @@ void betascalemain(tpdf& pdf, TColor color, const layout& l, const betascale& b,
                 b.line + 0.35L, labelsize, color, 0);
     for (std::size_t i = 0; i < betamarks.size(); ++i) {
         const extended x = b.at(betamarks[i].beta, l);
-        if (x <= right && shown[i]) {
+        if (x <= l.right && shown[i]) {
             pdf.drawline(color, false, x, b.line, x, b.line + 0.25L);
             const std::string text = scales::numbertext(betamarks[i].beta);
             pdf.textout(text, "F5", x - scales::helveticawidth(text, labelsize) / 2, b.line + 0.35L,
@@ -205,7 +209,7 @@ void betascalefine(tpdf& pdf, TColor color, const layout& l, const betascale& b,
 {
     for (std::size_t i = 0; i < betamarks.size(); ++i) {
         const extended x = b.at(betamarks[i].beta, l);
-        if (x <= right && !shown[i]) {
+        if (x <= l.right && !shown[i]) {
             pdf.drawline(color, false, x, b.line, x, b.line + 0.15L);
         }
     }
@@ -219,7 +223,7 @@ std::vector<bool> betalabels(const layout& l, const betascale& b)
         const extended x = b.at(m.beta, l);
         // Marks beyond the grid are never labelled.
         labels.push_back(
-            {text, x - scales::helveticawidth(text, labelsize) / 2, x <= right ? m.rank : 1000});
+            {text, x - scales::helveticawidth(text, labelsize) / 2, x <= l.right ? m.rank : 1000});
     }
     std::vector<bool> shown = scales::fittinglabels(labels, labelsize, 0.1L);
     for (std::size_t i = 0; i < shown.size(); ++i) {
@@ -230,17 +234,17 @@ std::vector<bool> betalabels(const layout& l, const betascale& b)
 
 }  // namespace
 
-void drawweibullpaper(tpdf& pdf, TColor color, int decades)
+void drawweibulldecadesin(tpdf& pdf, TColor color, const pageframe& frame, int decades, int /*up*/)
 {
     const tarvelin::extendedprecision precision;
-    const layout l = makelayout(decades);
+    const layout l = makelayout(frame, decades);
     const betascale b = makebetascale(l);
     const std::vector<bool> shown = betalabels(l, b);
-    pdf.begindoc(684, 1044, 0, 19, 0, 29);
+    frame.begin(pdf);
     tscalemain(pdf, color, l);
     // The grid's lower and upper edges, Y = -7 and Y = 2.
-    pdf.drawline(color, false, left, bottom, right, bottom);
-    pdf.drawline(color, false, left, top, right, top);
+    pdf.drawline(color, false, l.left, l.bottom, l.right, l.bottom);
+    pdf.drawline(color, false, l.left, l.top, l.right, l.top);
     fscalemain(pdf, color, l);
     yscalemain(pdf, color, l);
     betascalemain(pdf, color, l, b, shown);
@@ -250,4 +254,14 @@ void drawweibullpaper(tpdf& pdf, TColor color, int decades)
     yscalefine(pdf, color, l);
     betascalefine(pdf, color, l, b, shown);
     pdf.enddoc();
+}
+
+void drawweibullpaperin(tpdf& pdf, TColor color, const pageframe& frame)
+{
+    drawweibulldecadesin(pdf, color, frame, owndecades, 0);
+}
+
+void drawweibullpaper(tpdf& pdf, TColor color, int decades)
+{
+    findpaper("weibull")->draw(pdf, color, {}, {decades, 0});
 }

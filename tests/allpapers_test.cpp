@@ -96,17 +96,17 @@ TEST(AllPapers, RegistryInButtonOrder)
     const struct {
         const char* name;
         const char* file;
-        drawpaper draw;
+        drawpaperin draw;
     } expected[] = {
-        {"millimeter", "millimeter.pdf", drawmillimeterpaper},
-        {"log", "logpap.pdf", drawlogpaper},
-        {"loglog", "dubbellogpap.pdf", drawloglogpaper},
-        {"normal", "normaal.pdf", drawnormalpaper},
+        {"millimeter", "millimeter.pdf", drawmillimeterpaperin},
+        {"log", "logpap.pdf", drawlogpaperin},
+        {"loglog", "dubbellogpap.pdf", drawloglogpaperin},
+        {"normal", "normaal.pdf", drawnormalpaperin},
     };
     for (std::size_t i = 0; i < papers.size(); ++i) {
         EXPECT_EQ(papers[i].name, expected[i].name);
         EXPECT_EQ(papers[i].filename, expected[i].file);
-        EXPECT_EQ(papers[i].draw, expected[i].draw);
+        EXPECT_EQ(papers[i].drawin, expected[i].draw);
         EXPECT_EQ(findpaper(expected[i].name), &papers[i]);
     }
     EXPECT_EQ(findpaper("all"), nullptr);
