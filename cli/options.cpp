@@ -60,7 +60,8 @@ const char* const usagetext =
     "Usage: tarvelin-cli [OPTIONS] PAPER...\n"
     "Makes printable graph paper as PDF files.\n"
     "\n"
-    "  PAPER            millimeter | log | loglog | normal | all\n"
+    "  PAPER            millimeter | log | loglog | normal | all | calibration\n"
+    "                   (calibration: rulers to measure a printer by, see --measured)\n"
     "  -c, --color C    #RRGGBB or RRGGBB (as on the web: red first), or a basic colour name\n"
     "                   (black silver gray white maroon red purple fuchsia green lime olive\n"
     "                   yellow navy blue teal aqua, any letter case); default black\n"
@@ -72,6 +73,10 @@ const char* const usagetext =
     "                   the paper's file name then says the size (millimeter-letter.pdf)\n"
     "      --margin MM  smallest distance of any line or label from the page edge, in mm;\n"
     "                   default 10 with --size\n"
+    "      --measured ACROSS,ALONG\n"
+    "                   the calibration page's rulers as printed, in mm, measured on a\n"
+    "                   print made with the same --size and --margin: every paper is\n"
+    "                   then drawn so that this printer prints it true\n"
     "      --open       open each saved file in the desktop's PDF viewer\n"
     "  -h, --help       show this help and exit\n"
     "      --version    show the version and exit\n"
@@ -104,6 +109,7 @@ clioptions parsearguments(const std::vector<std::string>& args)
 {
     clioptions options;
     std::vector<std::string> names;
+    std::optional<measuredrulers> measured;
     bool optionsdone = false;
 
     for (std::size_t i = 0; i < args.size(); ++i) {
@@ -175,6 +181,13 @@ clioptions parsearguments(const std::vector<std::string>& args)
             } catch (const pageerror& e) {
                 usage(e.what());
             }
+        } else if (name == "--measured") {
+            const std::string text = takevalue();
+            try {
+                measured = parsemeasured(text);
+            } catch (const pageerror& e) {
+                usage(e.what());
+            }
         } else if (name == "--open") {
             novalue();
             options.open = true;
@@ -214,6 +227,14 @@ clioptions parsearguments(const std::vector<std::string>& args)
     }
     if (options.output && several) {
         usage("--output " + quoted(*options.output) + " needs a single paper");
+    }
+    // The rulers were measured on a calibration page of this size and margin.
+    if (measured) {
+        try {
+            options.page.correction = measuredcalibration(*measured, options.page);
+        } catch (const pageerror& e) {
+            usage(std::string("--measured: ") + e.what());
+        }
     }
     // Every paper must fit before the first file is written.
     for (const paperkind* p : options.papers) {

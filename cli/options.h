@@ -17,7 +17,8 @@ struct clioptions {
     bool open = false;
     bool help = false;
     bool version = false;
-    // --size and --margin; the papers' own pages without them.
+    // --size, --margin and the correction from --measured; the papers' own
+    // pages without them.
     pageoptions page;
 };
 

@@ -34,6 +34,17 @@ struct paperkind {
 // in the table in papers.cpp.
 std::span<const paperkind> allpapers();
 
+// The calibration page, "calibration": two rulers to measure a print by. Not
+// among allpapers(), so "all" and the window's buttons leave it out, but
+// findpaper finds it.
+const paperkind& calibrationpage();
+
+// The printer's correction from the calibration page's rulers as measured
+// on a print of it made with these page options (their size and margin; a
+// correction in them is ignored). Throws pageerror naming a measured length
+// and its ruler's nominal length when one is more than 5 % off.
+calibration measuredcalibration(const measuredrulers& measured, const pageoptions& page);
+
 // nullptr when no paper has that name.
 const paperkind* findpaper(std::string_view name);
 
@@ -48,6 +59,7 @@ void drawmillimeterpaperin(tpdf& pdf, TColor color, const pageframe& frame);
 void drawlogpaperin(tpdf& pdf, TColor color, const pageframe& frame);
 void drawloglogpaperin(tpdf& pdf, TColor color, const pageframe& frame);
 void drawnormalpaperin(tpdf& pdf, TColor color, const pageframe& frame);
+void drawcalibrationpagein(tpdf& pdf, TColor color, const pageframe& frame);
 
 // A button's work: a writer of its own, the document drawn in color on the
 // page, enddoc, savetofile(filename), and the writer freed. dialogs nullptr
