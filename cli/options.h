@@ -10,7 +10,7 @@
 #include "papers/papers.h"
 
 struct clioptions {
-    std::vector<const paperkind*> papers;
+    std::vector<const tarvelin::paperkind*> papers;
     TColor color = clBlack;
     std::optional<std::string> output;
     std::optional<std::string> dir;
@@ -19,7 +19,7 @@ struct clioptions {
     bool version = false;
     // --size, --margin and the correction from --measured; the papers' own
     // pages without them.
-    pageoptions page;
+    tarvelin::pageoptions page;
 };
 
 // A command line that cannot be carried out; the message names the bad value.
@@ -37,6 +37,6 @@ clioptions parsearguments(const std::vector<std::string>& args);
 
 // Where one paper is written: --output, or the paper's own name (with the
 // size in it when --size was given), inside --dir.
-std::string targetpath(const clioptions& options, const paperkind& paper);
+std::string targetpath(const clioptions& options, const tarvelin::paperkind& paper);
 
 extern const char* const usagetext;

@@ -7,6 +7,8 @@
 #include "papers/papers.h"
 #include "pdf/x87.h"
 
+namespace tarvelin {
+
 namespace {
 
 // Tick lengths in centimetres: every centimetre, every half, every millimetre.
@@ -79,3 +81,5 @@ void drawcalibrationpagein(tpdf& pdf, TColor color, const pageframe& frame)
     }
     pdf.enddoc();
 }
+
+}  // namespace tarvelin

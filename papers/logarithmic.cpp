@@ -12,6 +12,8 @@
 #include "papers/papers.h"
 #include "pdf/x87.h"
 
+namespace tarvelin {
+
 namespace {
 
 // The extended pi/2: vertical labels read upwards.
@@ -178,3 +180,5 @@ void drawloglogpaper(tpdf& pdf, TColor color)
 {
     findpaper("loglog")->draw(pdf, color);
 }
+
+}  // namespace tarvelin

@@ -9,6 +9,8 @@
 #include "pdf/numtext.h"
 #include "pdf/x87.h"
 
+namespace tarvelin {
+
 namespace {
 
 constexpr std::array<namedsize, 6> sizes = {{
@@ -262,3 +264,5 @@ pageframe framepaper(const paperfield& field, const pageoptions& page, std::stri
     frame.heightmm = height;
     return frame;
 }
+
+}  // namespace tarvelin

@@ -28,6 +28,8 @@
 
 #include "pdf/pdfgen.h"
 
+namespace tarvelin {
+
 // A page size, a margin or a correction that cannot be used; the message
 // names the value, or the smallest page that works.
 class pageerror : public std::invalid_argument {
@@ -148,3 +150,5 @@ struct pageframe {
 // the smallest page that works when there is no room; paper names the paper
 // in that message.
 pageframe framepaper(const paperfield& field, const pageoptions& page, std::string_view paper);
+
+}  // namespace tarvelin

@@ -5,6 +5,8 @@
 
 #include "pdf/x87.h"
 
+namespace tarvelin {
+
 namespace {
 
 // The papers' own pages: 190 by 290 mm with a 1 cm border round the field.
@@ -139,3 +141,5 @@ void normalpaper(TColor color, UserDialogs* dialogs)
 {
     makenamed("normal", color, dialogs);
 }
+
+}  // namespace tarvelin

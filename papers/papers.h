@@ -10,6 +10,9 @@
 #include "papers/page.h"
 #include "pdf/pdfgen.h"
 
+namespace tarvelin {
+
+
 // A paper on its own page, exactly as it has always been drawn.
 using drawpaper = void (*)(tpdf& pdf, TColor color);
 // A paper in any frame: begindoc, drawing and enddoc.
@@ -73,3 +76,11 @@ void millimeterpaper(TColor color, UserDialogs* dialogs = nullptr);
 void logpaper(TColor color, UserDialogs* dialogs = nullptr);
 void loglogpaper(TColor color, UserDialogs* dialogs = nullptr);
 void normalpaper(TColor color, UserDialogs* dialogs = nullptr);
+
+}  // namespace tarvelin
+
+// The names callers have always used, outside the namespace.
+using tarvelin::loglogpaper;
+using tarvelin::logpaper;
+using tarvelin::millimeterpaper;
+using tarvelin::normalpaper;

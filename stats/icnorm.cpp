@@ -2,12 +2,13 @@
 
 #include <cmath>
 
+#include "pdf/extended.h"
 #include "pdf/matherror.h"
 #include "pdf/x87.h"
 
-namespace {
+namespace tarvelin {
 
-using extended = long double;
+namespace {
 
 // Region breakpoints, each an extended constant of its own: the double
 // nearest 0.02425 lies above plow, and phigh is not 1 - plow.
@@ -74,3 +75,5 @@ double InverseCumNorm(double p)
     const extended q = std::sqrt(-2 * std::log(1 - pe));
     return static_cast<double>(-tailnumerator(q) / taildenominator(q));
 }
+
+}  // namespace tarvelin

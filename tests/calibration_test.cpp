@@ -13,6 +13,8 @@
 
 namespace {
 
+using namespace tarvelin;
+
 using namespace pagegeometry;
 
 std::string drawnon(const paperkind& paper, const pageoptions& page)

@@ -16,6 +16,8 @@
 
 namespace {
 
+using namespace tarvelin;
+
 using namespace pagegeometry;
 
 TEST(PageSize, NamedAndCustomSizes)

@@ -9,6 +9,8 @@
 #include "papers/papers.h"
 #include "testutil.h"
 
+using namespace tarvelin;
+
 namespace {
 
 class silentdialogs : public UserDialogs {
@@ -71,6 +73,12 @@ struct referencecase {
     TColor color;
     const char* file;
 };
+
+// gtest would otherwise print the case as raw bytes, padding included.
+void PrintTo(const referencecase& c, std::ostream* os)
+{
+    *os << c.file;
+}
 
 class ReferenceDocument : public testing::TestWithParam<referencecase> {};
 
@@ -177,8 +185,8 @@ INSTANTIATE_TEST_SUITE_P(
                     referencecase{"loglog", 0xCC6633, "loglog-3366cc.pdf"},
                     referencecase{"normal", clBlack, "normal-black.pdf"},
                     referencecase{"normal", 0xCC6633, "normal-3366cc.pdf"}),
-    [](const testing::TestParamInfo<referencecase>& info) {
-        std::string name = info.param.file;
+    [](const testing::TestParamInfo<referencecase>& test) {
+        std::string name = test.param.file;
         name = name.substr(0, name.find('.'));
         name.erase(name.find('-'), 1);
         return name;

@@ -1,8 +1,11 @@
 // Stand-ins for the window's dialogs that answer from a script and remember
-// what they were shown, and helpers for modal dialogs and the working folder.
+// what they were shown, and helpers for modal dialogs, the working folder and
+// what a control draws.
 #pragma once
 
 #include <QApplication>
+#include <QImage>
+#include <QPushButton>
 #include <QTimer>
 #include <QWidget>
 #include <deque>
@@ -49,10 +52,10 @@ public:
     std::vector<opening> openings;
 };
 
-class scripteddialogs : public UserDialogs {
+class scripteddialogs : public tarvelin::UserDialogs {
 public:
     void information(const std::string& text) override { informations.push_back(text); }
-    Answer question(const std::string& text) override
+    tarvelin::Answer question(const std::string& text) override
     {
         questions.push_back(text);
         return answer;
@@ -60,7 +63,7 @@ public:
     void error(const std::string& text) override { errors.push_back(text); }
     void opendocument(const std::string& path) override { opened.push_back(path); }
 
-    Answer answer = Answer::no;
+    tarvelin::Answer answer = tarvelin::Answer::no;
     std::vector<std::string> informations;
     std::vector<std::string> questions;
     std::vector<std::string> errors;
@@ -72,11 +75,14 @@ inline void PrintTo(const QString& text, std::ostream* os)
     *os << '"' << text.toStdString() << '"';
 }
 
+// Beside Answer, where the test library looks for it.
+namespace tarvelin {
 inline void PrintTo(Answer answer, std::ostream* os)
 {
     const char* const names[] = {"Yes", "No", "Cancel"};
     *os << names[static_cast<int>(answer)];
 }
+}  // namespace tarvelin
 
 // Once a modal dialog is up, hands it to act, which must close it. Stops
 // looking after a few seconds when none appears.
@@ -107,3 +113,22 @@ private:
     testutil::tempdir folder;
     std::filesystem::path previous;
 };
+
+// Where a button's caption is drawn: the pixels that change when it is blanked.
+inline QRect captionpixels(QPushButton* button)
+{
+    const QImage with = button->grab().toImage();
+    const QString caption = button->text();
+    button->setText(QString());
+    const QImage without = button->grab().toImage();
+    button->setText(caption);
+    QRect drawn;
+    for (int y = 0; y < with.height(); ++y) {
+        for (int x = 0; x < with.width(); ++x) {
+            if (with.pixel(x, y) != without.pixel(x, y)) {
+                drawn |= QRect(x, y, 1, 1);
+            }
+        }
+    }
+    return drawn;
+}
