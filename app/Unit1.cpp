@@ -20,6 +20,8 @@
 #include "app/windowfont.h"
 #include "papers/papers.h"
 
+using namespace tarvelin;
+
 // One language's texts, in the order they are applied.
 struct languagetexts {
     const char* button1;

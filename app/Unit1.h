@@ -27,7 +27,7 @@ class TForm1 : public QWidget {
 public:
     // chooser and dialogs are not owned; nullptr gives the toolkit's colour
     // dialog and message boxes.
-    explicit TForm1(ColorChooser* chooser = nullptr, UserDialogs* dialogs = nullptr,
+    explicit TForm1(ColorChooser* chooser = nullptr, tarvelin::UserDialogs* dialogs = nullptr,
                     QWidget* parent = nullptr);
     ~TForm1() override;
 
@@ -83,8 +83,8 @@ private:
     [[nodiscard]] textroom textroomof() const;
 
     std::unique_ptr<ColorChooser> ownchooser;
-    std::unique_ptr<UserDialogs> owndialogs;
-    UserDialogs* userdialogs;
+    std::unique_ptr<tarvelin::UserDialogs> owndialogs;
+    tarvelin::UserDialogs* userdialogs;
     std::unique_ptr<FolderChooser> ownfolderchooser;
     FolderChooser* folderchooser;
     QString savefolder;

@@ -8,7 +8,7 @@
 
 inline QColor toqcolor(TColor color)
 {
-    const TColor rgb = colortorgb(color);
+    const TColor rgb = tarvelin::colortorgb(color);
     return QColor::fromRgb(static_cast<int>(rgb & 0xFF), static_cast<int>((rgb >> 8) & 0xFF),
                            static_cast<int>((rgb >> 16) & 0xFF));
 }

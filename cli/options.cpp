@@ -5,6 +5,8 @@
 #include <cctype>
 #include <utility>
 
+using namespace tarvelin;
+
 namespace {
 
 struct namedcolor {
@@ -116,7 +118,8 @@ const char* const usagetext =
     "Makes printable graph paper as PDF files.\n"
     "\n"
     "  PAPER            millimeter | log | loglog | normal | lognormal | weibull | gumbel\n"
-    "                   | all (the first four) | every\n"
+    "                   | all (the first four) | every (all seven) | calibration\n"
+    "                   (calibration: rulers to measure a printer by, see --measured)\n"
     "  -c, --color C    #RRGGBB or RRGGBB (as on the web: red first), or a basic colour name\n"
     "                   (black silver gray white maroon red purple fuchsia green lime olive\n"
     "                   yellow navy blue teal aqua, any letter case); default black\n"
@@ -128,6 +131,10 @@ const char* const usagetext =
     "                   the paper's file name then says the size (millimeter-letter.pdf)\n"
     "      --margin MM  smallest distance of any line or label from the page edge, in mm;\n"
     "                   default 10 with --size\n"
+    "      --measured ACROSS,ALONG\n"
+    "                   the calibration page's rulers as printed, in mm, measured on a\n"
+    "                   print made with the same --size and --margin: every paper is\n"
+    "                   then drawn so that this printer prints it true\n"
     "      --decades N  decades of the logarithmic scale of log, lognormal and weibull\n"
     "                   (default 4, 3, 3), N by N for loglog; NxM: loglog only, N across by\n"
     "                   M up (default 3x4); each 1 to 6\n"
@@ -162,6 +169,7 @@ clioptions parsearguments(const std::vector<std::string>& args)
 {
     clioptions options;
     std::vector<std::string> names;
+    std::optional<measuredrulers> measured;
     bool optionsdone = false;
     std::optional<std::string> decadestext;
     bool twodecades = false;
@@ -235,6 +243,13 @@ clioptions parsearguments(const std::vector<std::string>& args)
             } catch (const pageerror& e) {
                 usage(e.what());
             }
+        } else if (name == "--measured") {
+            const std::string text = takevalue();
+            try {
+                measured = parsemeasured(text);
+            } catch (const pageerror& e) {
+                usage(e.what());
+            }
         } else if (name == "--decades") {
             decadestext = takevalue();
             parsedecades(*decadestext, options.paper, twodecades);
@@ -298,6 +313,14 @@ clioptions parsearguments(const std::vector<std::string>& args)
     }
     if (options.output && several) {
         usage("--output " + quoted(*options.output) + " needs a single paper");
+    }
+    // The rulers were measured on a calibration page of this size and margin.
+    if (measured) {
+        try {
+            options.page.correction = measuredcalibration(*measured, options.page);
+        } catch (const pageerror& e) {
+            usage(std::string("--measured: ") + e.what());
+        }
     }
     // Every paper must fit before the first file is written.
     for (const paperkind* p : options.papers) {

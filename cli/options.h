@@ -10,16 +10,17 @@
 #include "papers/papers.h"
 
 struct clioptions {
-    std::vector<const paperkind*> papers;
-    paperoptions paper;  // --decades
+    std::vector<const tarvelin::paperkind*> papers;
+    tarvelin::paperoptions paper;  // --decades
     TColor color = clBlack;
     std::optional<std::string> output;
     std::optional<std::string> dir;
     bool open = false;
     bool help = false;
     bool version = false;
-    // --size and --margin; the papers' own pages without them.
-    pageoptions page;
+    // --size, --margin and the correction from --measured; the papers' own
+    // pages without them.
+    tarvelin::pageoptions page;
 };
 
 // A command line that cannot be carried out; the message names the bad value.
@@ -37,6 +38,6 @@ clioptions parsearguments(const std::vector<std::string>& args);
 
 // Where one paper is written: --output, or the paper's own name (with the
 // size in it when --size was given), inside --dir.
-std::string targetpath(const clioptions& options, const paperkind& paper);
+std::string targetpath(const clioptions& options, const tarvelin::paperkind& paper);
 
 extern const char* const usagetext;

@@ -4,6 +4,8 @@
 
 #include "cli/options.h"
 
+using namespace tarvelin;
+
 namespace {
 
 // Speaks for the user at the terminal: never asks, opens only with --open.

@@ -1,5 +1,7 @@
 #include "papers/grid.h"
 
+namespace tarvelin {
+
 void centimetreverticals(tpdf& pdf, TColor color, int width, int height)
 {
     const extended top = 1 + height;
@@ -17,3 +19,5 @@ void millimetreverticals(tpdf& pdf, TColor color, int width, int height)
         pdf.drawline(color, false, x, 1, x, top);
     }
 }
+
+}  // namespace tarvelin

@@ -5,8 +5,12 @@
 
 #include "pdf/pdfgen.h"
 
+namespace tarvelin {
+
 // The vertical centimetre lines x = 1 ... 1 + width, each from y = 1 up to 1 + height.
 void centimetreverticals(tpdf& pdf, TColor color, int width = 17, int height = 27);
 
 // The vertical millimetre lines x = 1.0, 1.1, ... 1 + width, each from y = 1 to 1 + height.
 void millimetreverticals(tpdf& pdf, TColor color, int width = 17, int height = 27);
+
+}  // namespace tarvelin

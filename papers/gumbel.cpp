@@ -13,6 +13,8 @@
 #include "papers/scales.h"
 #include "pdf/x87.h"
 
+namespace tarvelin {
+
 namespace {
 
 constexpr extended lowesty = -2;
@@ -117,3 +119,5 @@ void drawgumbelpaper(tpdf& pdf, TColor color)
 {
     findpaper("gumbel")->draw(pdf, color);
 }
+
+}  // namespace tarvelin

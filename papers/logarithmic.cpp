@@ -14,6 +14,8 @@
 #include "papers/scales.h"
 #include "pdf/x87.h"
 
+namespace tarvelin {
+
 namespace {
 
 // The extended pi/2: vertical labels read upwards.
@@ -214,3 +216,5 @@ void drawloglogdecades(tpdf& pdf, TColor color, int across, int up)
 {
     findpaper("loglog")->draw(pdf, color, {}, {up, across});
 }
+
+}  // namespace tarvelin

@@ -13,6 +13,8 @@
 #include "pdf/numtext.h"
 #include "pdf/x87.h"
 
+namespace tarvelin {
+
 namespace {
 
 constexpr int decadelabelsize = 8;
@@ -90,3 +92,5 @@ void drawlognormalpaper(tpdf& pdf, TColor color, int decades)
 {
     findpaper("lognormal")->draw(pdf, color, {}, {decades, 0});
 }
+
+}  // namespace tarvelin

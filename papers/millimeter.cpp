@@ -6,6 +6,8 @@
 #include "papers/papers.h"
 #include "pdf/x87.h"
 
+namespace tarvelin {
+
 void drawmillimeterpaperin(tpdf& pdf, TColor color, const pageframe& frame)
 {
     const tarvelin::extendedprecision precision;
@@ -30,3 +32,5 @@ void drawmillimeterpaper(tpdf& pdf, TColor color)
 {
     findpaper("millimeter")->draw(pdf, color);
 }
+
+}  // namespace tarvelin

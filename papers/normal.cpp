@@ -10,6 +10,8 @@
 #include "pdf/numtext.h"
 #include "pdf/x87.h"
 
+namespace tarvelin {
+
 using namespace probability;
 
 void drawnormalpaperin(tpdf& pdf, TColor color, const pageframe& frame)
@@ -57,3 +59,5 @@ void drawnormalpaper(tpdf& pdf, TColor color)
 {
     findpaper("normal")->draw(pdf, color);
 }
+
+}  // namespace tarvelin

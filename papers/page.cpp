@@ -9,6 +9,8 @@
 #include "pdf/numtext.h"
 #include "pdf/x87.h"
 
+namespace tarvelin {
+
 namespace {
 
 constexpr std::array<namedsize, 6> sizes = {{
@@ -183,6 +185,20 @@ extended correctionfactor(extended nominal, extended measured)
     return nominal / measured;
 }
 
+measuredrulers parsemeasured(std::string_view text)
+{
+    const tarvelin::extendedprecision precision;
+    const std::size_t comma = text.find(',');
+    const auto across = plaindecimal(text.substr(0, comma));
+    const auto along =
+        comma == std::string_view::npos ? std::nullopt : plaindecimal(text.substr(comma + 1));
+    if (!across || !along) {
+        throw pageerror("--measured " + quoted(text) +
+                        " is not two lengths in millimetres, ACROSS,ALONG (such as 179.6,250.4)");
+    }
+    return {static_cast<extended>(*across), static_cast<extended>(*along)};
+}
+
 pageframe framepaper(const paperfield& field, const pageoptions& page, std::string_view paper)
 {
     const tarvelin::extendedprecision precision;
@@ -195,8 +211,9 @@ pageframe framepaper(const paperfield& field, const pageoptions& page, std::stri
             std::swap(width, height);
         }
     }
-    const extended sx = page.correction.across;
-    const extended sy = page.correction.along;
+    const bool portrait = width <= height;
+    const extended sx = portrait ? page.correction.across : page.correction.along;
+    const extended sy = portrait ? page.correction.along : page.correction.across;
     int fieldwidth = static_cast<int>(field.ownfieldwidth);
     int fieldheight = static_cast<int>(field.ownfieldheight);
     if (!page.ownpage()) {
@@ -247,3 +264,5 @@ pageframe framepaper(const paperfield& field, const pageoptions& page, std::stri
     frame.heightmm = height;
     return frame;
 }
+
+}  // namespace tarvelin

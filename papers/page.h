@@ -28,6 +28,8 @@
 
 #include "pdf/pdfgen.h"
 
+namespace tarvelin {
+
 // A page size, a margin or a correction that cannot be used; the message
 // names the value, or the smallest page that works.
 class pageerror : public std::invalid_argument {
@@ -59,11 +61,14 @@ struct namedsize {
 };
 std::span<const namedsize> namedsizes();
 
-// How much larger than drawn a printer prints, per axis: the drawing is
-// scaled by these factors so that the print comes out true.
+// A printer's correction: the drawing is scaled by these factors, nominal
+// over measured length, so that the print comes out true. They belong to
+// the sheet, not to the page: across is the sheet's short side (the width of
+// a portrait page, the height of a landscape one), along its long side.
 struct calibration {
-    extended across = 1;  // along the page's width
-    extended along = 1;   // along the page's height
+    extended across = 1;
+    extended along = 1;
+    [[nodiscard]] bool identity() const { return across == 1 && along == 1; }
 };
 
 // The factor for one axis from a printed ruler's nominal and measured
@@ -71,13 +76,22 @@ struct calibration {
 // a positive number or more than 5 % off the nominal one.
 extended correctionfactor(extended nominal, extended measured);
 
+// "ACROSS,ALONG": two plain decimal lengths in millimetres. Throws pageerror
+// naming the text.
+struct measuredrulers {
+    extended across;  // the ruler along the bottom of the calibration page
+    extended along;   // the ruler up its left side
+};
+measuredrulers parsemeasured(std::string_view text);
+
 // What a paper is drawn on. The default, with neither a size nor a margin,
 // is the paper's own page exactly as it has always been.
 struct pageoptions {
     std::optional<pagesize> size;
     std::optional<extended> margin;  // mm, 0 or more; 10 when only a size is given
     calibration correction;
-    [[nodiscard]] bool ownpage() const { return !size && !margin; }
+    // A corrected page is fitted inside the margin like any other.
+    [[nodiscard]] bool ownpage() const { return !size && !margin && correction.identity(); }
 };
 
 constexpr extended defaultmargin = 10;
@@ -136,3 +150,5 @@ struct pageframe {
 // the smallest page that works when there is no room; paper names the paper
 // in that message.
 pageframe framepaper(const paperfield& field, const pageoptions& page, std::string_view paper);
+
+}  // namespace tarvelin

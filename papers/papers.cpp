@@ -4,13 +4,18 @@
 #include <array>
 #include <utility>
 
+#include "pdf/x87.h"
+
+namespace tarvelin {
+
 namespace {
 
 // The papers' own pages: 190 by 290 mm with a 1 cm border round the field.
 constexpr paperfield portraitfield(extended left, extended right, extended bottom, extended top,
-                                   extended minwidth, extended minheight)
+                                   extended minwidth, extended minheight, extended ownwidth = 17,
+                                   extended ownheight = 27)
 {
-    return {false, 190, 290, 17, 27, left, right, bottom, top, minwidth, minheight};
+    return {false, 190, 290, ownwidth, ownheight, left, right, bottom, top, minwidth, minheight};
 }
 
 // Room outside the field, in centimetres, as a PDF reader boxes the labels:
@@ -83,6 +88,11 @@ std::pair<int, int> decadecounts(const paperkind& paper, const paperoptions& opt
     return {0, orown(options.decades, paper.ownup)};
 }
 
+// The rulers' labels stand up to 1.05 cm left of the field and 0.96 cm
+// below it. On the papers' own page the field is what fits inside 1 cm.
+constexpr paperkind calibrationrow = {"calibration", "calibration.pdf", drawcalibrationpagein,
+                                      portraitfield(1.05L, 0.2L, 0.96L, 0.2L, 10, 10, 14, 25)};
+
 // Saves the named paper under its own file name.
 void makenamed(std::string_view name, TColor color, UserDialogs* dialogs)
 {
@@ -152,7 +162,32 @@ const paperkind* findpaper(std::string_view name)
 {
     const auto found = std::find_if(papers.begin(), papers.end(),
                                     [&](const paperkind& p) { return p.name == name; });
-    return found != papers.end() ? &*found : nullptr;
+    if (found != papers.end()) {
+        return &*found;
+    }
+    return name == calibrationrow.name ? &calibrationrow : nullptr;
+}
+
+const paperkind& calibrationpage()
+{
+    return calibrationrow;
+}
+
+calibration measuredcalibration(const measuredrulers& measured, const pageoptions& page)
+{
+    const tarvelin::extendedprecision precision;
+    pageoptions nominalpage = page;
+    nominalpage.correction = {};
+    const pageframe frame = calibrationrow.frame(nominalpage);
+    const extended bottom =
+        correctionfactor(10 * static_cast<extended>(frame.fieldwidth), measured.across);
+    const extended side =
+        correctionfactor(10 * static_cast<extended>(frame.fieldheight), measured.along);
+    // The bottom ruler lies along the sheet's short side when the page is portrait.
+    if (frame.widthmm <= frame.heightmm) {
+        return {bottom, side};
+    }
+    return {side, bottom};
 }
 
 void makepaper(const paperkind& paper, TColor color, const std::string& filename,
@@ -184,3 +219,5 @@ void normalpaper(TColor color, UserDialogs* dialogs)
 {
     makenamed("normal", color, dialogs);
 }
+
+}  // namespace tarvelin

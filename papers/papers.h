@@ -10,6 +10,8 @@
 #include "papers/page.h"
 #include "pdf/pdfgen.h"
 
+namespace tarvelin {
+
 // A paper on its own page, exactly as it has always been drawn.
 using drawpaper = void (*)(tpdf& pdf, TColor color);
 // A paper in any frame: begindoc, drawing and enddoc.
@@ -63,6 +65,17 @@ std::span<const paperkind> allpapers();
 // Those four and then every other paper.
 std::span<const paperkind> everypaper();
 
+// The calibration page, "calibration": two rulers to measure a print by. Not
+// among allpapers(), so "all" and the window's buttons leave it out, but
+// findpaper finds it.
+const paperkind& calibrationpage();
+
+// The printer's correction from the calibration page's rulers as measured
+// on a print of it made with these page options (their size and margin; a
+// correction in them is ignored). Throws pageerror naming a measured length
+// and its ruler's nominal length when one is more than 5 % off.
+calibration measuredcalibration(const measuredrulers& measured, const pageoptions& page);
+
 // nullptr when no paper has that name.
 const paperkind* findpaper(std::string_view name);
 
@@ -93,6 +106,7 @@ void drawlogdecadesin(tpdf& pdf, TColor color, const pageframe& frame, int acros
 void drawloglogdecadesin(tpdf& pdf, TColor color, const pageframe& frame, int across, int up);
 void drawlognormaldecadesin(tpdf& pdf, TColor color, const pageframe& frame, int across, int up);
 void drawweibulldecadesin(tpdf& pdf, TColor color, const pageframe& frame, int across, int up);
+void drawcalibrationpagein(tpdf& pdf, TColor color, const pageframe& frame);
 
 // A button's work: a writer of its own, the document drawn in color on the
 // page, enddoc, savetofile(filename), and the writer freed. dialogs nullptr
@@ -107,3 +121,11 @@ void millimeterpaper(TColor color, UserDialogs* dialogs = nullptr);
 void logpaper(TColor color, UserDialogs* dialogs = nullptr);
 void loglogpaper(TColor color, UserDialogs* dialogs = nullptr);
 void normalpaper(TColor color, UserDialogs* dialogs = nullptr);
+
+}  // namespace tarvelin
+
+// The names callers have always used, outside the namespace.
+using tarvelin::loglogpaper;
+using tarvelin::logpaper;
+using tarvelin::millimeterpaper;
+using tarvelin::normalpaper;

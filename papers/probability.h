@@ -10,7 +10,7 @@
 #include "pdf/pdfgen.h"
 #include "stats/icnorm.h"
 
-namespace probability {
+namespace tarvelin::probability {
 
 // 13.5 / 3.719: the quantiles of 0.01 % and 99.99 % lie 13.5 cm from the
 // centre of the field on the paper's own page.
@@ -82,4 +82,4 @@ void forpairedprobabilities(Line line)
     line(0.0015);
 }
 
-}  // namespace probability
+}  // namespace tarvelin::probability

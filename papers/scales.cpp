@@ -6,7 +6,7 @@
 
 #include "pdf/numtext.h"
 
-namespace scales {
+namespace tarvelin::scales {
 
 extended weibully(extended f)
 {
@@ -125,4 +125,4 @@ std::string numbertext(double value)
     return floattostr(value);
 }
 
-}  // namespace scales
+}  // namespace tarvelin::scales

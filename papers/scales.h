@@ -10,7 +10,7 @@
 
 #include "pdf/pdfgen.h"
 
-namespace scales {
+namespace tarvelin::scales {
 
 // Weibull paper: Y = ln(-ln(1 - F)); a Weibull distribution is
 // Y = beta * (ln t - ln eta) there.
@@ -69,4 +69,4 @@ std::array<bool, 10> decadelabels(extended decadelength, int size, extended offs
 // trailing zeros, '.' whatever the locale.
 std::string numbertext(double value);
 
-}  // namespace scales
+}  // namespace tarvelin::scales

@@ -15,6 +15,8 @@
 #include "papers/scales.h"
 #include "pdf/x87.h"
 
+namespace tarvelin {
+
 namespace {
 
 constexpr int owndecades = 3;
@@ -265,3 +267,5 @@ void drawweibullpaper(tpdf& pdf, TColor color, int decades)
 {
     findpaper("weibull")->draw(pdf, color, {}, {decades, 0});
 }
+
+}  // namespace tarvelin

@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+namespace tarvelin {
+
 using TColor = std::uint32_t;
 
 inline constexpr TColor clBlack = 0x000000;
@@ -16,3 +18,12 @@ inline constexpr TColor clWindowText = systemcolorbit | 8;
 
 // The plain RGB value a colour stands for; ordinary colours come back as they are.
 TColor colortorgb(TColor color);
+
+}  // namespace tarvelin
+
+// The names callers have always used, outside the namespace.
+using tarvelin::clBlack;
+using tarvelin::clBtnFace;
+using tarvelin::clWhite;
+using tarvelin::clWindowText;
+using tarvelin::TColor;

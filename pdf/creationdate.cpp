@@ -5,6 +5,8 @@
 #include <ctime>
 #include <stdexcept>
 
+namespace tarvelin {
+
 namespace {
 
 constexpr long long lastsecond = 253402300799LL;  // 9999-12-31 23:59:59 UTC
@@ -49,3 +51,5 @@ std::string creationdate()
     twodigits(out, parts.tm_sec);
     return out;
 }
+
+}  // namespace tarvelin

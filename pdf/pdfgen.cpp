@@ -18,6 +18,8 @@
 #include "pdf/pdfstring.h"
 #include "pdf/savefile.h"
 
+namespace tarvelin {
+
 namespace {
 
 struct fontentry {
@@ -726,3 +728,5 @@ void tpdf::clear()
 {
     writer->clear();
 }
+
+}  // namespace tarvelin

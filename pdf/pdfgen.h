@@ -14,6 +14,8 @@
 #include "pdf/extended.h"
 #include "pdf/matherror.h"
 
+namespace tarvelin {
+
 class pagewriter;
 
 class tpdf {
@@ -70,3 +72,8 @@ private:
     std::unique_ptr<pagewriter> writer;
     UserDialogs* dialogs;
 };
+
+}  // namespace tarvelin
+
+// The names callers have always used, outside the namespace.
+using tarvelin::tpdf;

@@ -3,6 +3,8 @@
 #include <array>
 #include <cstdint>
 
+namespace tarvelin {
+
 namespace {
 
 // Windows-1252 bytes 0x80 to 0x9F and the characters they stand for; 0 marks a gap.
@@ -90,3 +92,5 @@ std::string pdfliteral(std::string_view utf8)
     }
     return out;
 }
+
+}  // namespace tarvelin

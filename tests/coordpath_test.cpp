@@ -13,6 +13,8 @@
 #include "pdf/pdfgen.h"
 #include "testutil.h"
 
+using namespace tarvelin;
+
 namespace {
 
 // The error bound a caller gives for a double that was rounded from v once.

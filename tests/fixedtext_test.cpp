@@ -15,6 +15,8 @@
 #include "pdf/matherror.h"
 #include "pdf/numtext.h"
 
+using namespace tarvelin;
+
 namespace {
 
 struct textcase {

@@ -9,6 +9,8 @@
 #include "papers/papers.h"
 #include "testutil.h"
 
+using namespace tarvelin;
+
 namespace {
 
 using testutil::contentlines;

@@ -8,6 +8,8 @@
 
 #include "pdf/matherror.h"
 
+using namespace tarvelin;
+
 namespace {
 
 struct numbercase {

@@ -10,12 +10,15 @@
 #include <string>
 #include <vector>
 
+#include "pagegeometry.h"
 #include "papers/papers.h"
 #include "testutil.h"
 
 namespace {
 
-constexpr double ptpermm = 72 / 25.4;
+using namespace tarvelin;
+
+using namespace pagegeometry;
 
 TEST(PageSize, NamedAndCustomSizes)
 {
@@ -98,124 +101,6 @@ TEST(PageSize, NoRoomNamesAPageThatWorks)
         page.size = parsepagesize("227.3x101.2");
         EXPECT_THROW(static_cast<void>(findpaper("normal")->frame(page)), pageerror);
     }
-}
-
-// The drawn geometry of one document in page points from the lower left corner.
-struct segment {
-    double x1, y1, x2, y2;
-    [[nodiscard]] bool vertical() const { return x1 == x2; }
-    [[nodiscard]] bool horizontal() const { return y1 == y2; }
-};
-
-struct drawn {
-    double mediawidth = 0;
-    double mediaheight = 0;
-    double centrex = 0;  // the content stream's translation
-    double centrey = 0;
-    std::vector<segment> segments;
-};
-
-drawn readback(const std::string& document)
-{
-    drawn d;
-    for (const std::string& line : testutil::splitlines(document)) {
-        if (line.rfind("/MediaBox [0 0 ", 0) == 0) {
-            std::sscanf(line.c_str(), "/MediaBox [0 0 %lf %lf]", &d.mediawidth, &d.mediaheight);
-        }
-    }
-    double mx = 0;
-    double my = 0;
-    for (const std::string& line : testutil::contentlines(document)) {
-        std::istringstream in(line);
-        double a = 0;
-        double b = 0;
-        std::string op;
-        if (line.rfind("1 0 0 1 ", 0) == 0 && line.size() > 3 &&
-            line.compare(line.size() - 3, 3, " cm") == 0) {
-            std::sscanf(line.c_str(), "1 0 0 1 %lf %lf cm", &d.centrex, &d.centrey);
-        } else if (in >> a >> b >> op && in.eof() && (op == "m" || op == "l")) {
-            if (op == "m") {
-                mx = a;
-                my = b;
-            } else {
-                d.segments.push_back(
-                    {mx + d.centrex, my + d.centrey, a + d.centrex, b + d.centrey});
-            }
-        }
-    }
-    return d;
-}
-
-std::vector<double> uniquesorted(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    v.erase(
-        std::unique(v.begin(), v.end(), [](double a, double b) { return std::fabs(a - b) < 1e-6; }),
-        v.end());
-    return v;
-}
-
-// Every place of a millimetre grid along one axis: 1 mm apart to 0.001 pt from
-// the first to the last, no drift, centred on the page to 0.01 pt.
-void expectmillimetregrid(const std::vector<double>& places, double pagesize,
-                          const std::string& what)
-{
-    ASSERT_GE(places.size(), 11u) << what;
-    const std::size_t steps = places.size() - 1;
-    EXPECT_EQ(steps % 10, 0u) << what << ": not whole centimetres";
-    double worst = 0;
-    for (std::size_t i = 1; i < places.size(); ++i) {
-        worst = std::max(worst, std::fabs(places[i] - places[i - 1] - ptpermm));
-        EXPECT_NEAR(places[i] - places[0], static_cast<double>(i) * ptpermm, 0.001)
-            << what << ": line " << i;
-    }
-    EXPECT_LE(worst, 0.001) << what;
-    EXPECT_NEAR((places.front() + places.back()) / 2, pagesize / 2, 0.01)
-        << what << ": not centred";
-}
-
-// Half a unit in the sixth significant digit of v.
-double sixdigits(double v)
-{
-    return 0.5 * std::pow(10.0, std::floor(std::log10(v)) - 5) + 1e-9;
-}
-
-struct word {
-    double xmin, ymin, xmax, ymax;  // pdftotext's box, y from the top
-    std::string text;
-};
-
-std::vector<word> pdfwords(const std::string& path)
-{
-    const testutil::commandresult r =
-        testutil::run("pdftotext -bbox " + testutil::shellquote(path) + " - 2>&1");
-    std::vector<word> words;
-    if (r.status != 0) {
-        ADD_FAILURE() << "pdftotext failed: " << r.output;
-        return words;
-    }
-    std::istringstream in(r.output);
-    std::string line;
-    while (std::getline(in, line)) {
-        word w{};
-        char text[64] = {};
-        if (std::sscanf(line.c_str(),
-                        " <word xMin=\"%lf\" yMin=\"%lf\" xMax=\"%lf\" yMax=\"%lf\">%63[^<]",
-                        &w.xmin, &w.ymin, &w.xmax, &w.ymax, text) == 5) {
-            w.text = text;
-            words.push_back(w);
-        }
-    }
-    return words;
-}
-
-std::string joined(const std::vector<word>& words)
-{
-    std::string s;
-    for (const word& w : words) {
-        s += (s.empty() ? "" : " ") + w.text;
-    }
-    return s;
 }
 
 std::string casename(const testing::TestParamInfo<std::string>& info)

@@ -17,6 +17,8 @@
 #include "stats/icnorm.h"
 #include "testutil.h"
 
+using namespace tarvelin;
+
 namespace {
 
 constexpr double pointspercm = 72 / 2.54;

@@ -15,6 +15,8 @@
 #include "app/qtdialogs.h"
 #include "scripted.h"
 
+using namespace tarvelin;
+
 namespace {
 
 TEST(ColorConvert, RedLivesInTheLowByte)

@@ -18,6 +18,8 @@
 #include "app/savefolder.h"
 #include "scripted.h"
 
+using namespace tarvelin;
+
 namespace {
 
 class scriptedfolders : public FolderChooser {

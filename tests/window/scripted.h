@@ -52,10 +52,10 @@ public:
     std::vector<opening> openings;
 };
 
-class scripteddialogs : public UserDialogs {
+class scripteddialogs : public tarvelin::UserDialogs {
 public:
     void information(const std::string& text) override { informations.push_back(text); }
-    Answer question(const std::string& text) override
+    tarvelin::Answer question(const std::string& text) override
     {
         questions.push_back(text);
         return answer;
@@ -63,7 +63,7 @@ public:
     void error(const std::string& text) override { errors.push_back(text); }
     void opendocument(const std::string& path) override { opened.push_back(path); }
 
-    Answer answer = Answer::no;
+    tarvelin::Answer answer = tarvelin::Answer::no;
     std::vector<std::string> informations;
     std::vector<std::string> questions;
     std::vector<std::string> errors;
@@ -75,11 +75,14 @@ inline void PrintTo(const QString& text, std::ostream* os)
     *os << '"' << text.toStdString() << '"';
 }
 
+// Beside Answer, where the test library looks for it.
+namespace tarvelin {
 inline void PrintTo(Answer answer, std::ostream* os)
 {
     const char* const names[] = {"Yes", "No", "Cancel"};
     *os << names[static_cast<int>(answer)];
 }
+}  // namespace tarvelin
 
 // Once a modal dialog is up, hands it to act, which must close it. Stops
 // looking after a few seconds when none appears.

@@ -17,6 +17,8 @@
 #include "papers/papers.h"
 #include "scripted.h"
 
+using namespace tarvelin;
+
 namespace {
 
 constexpr TColor red = 0x0000FF;  // red in the low byte
