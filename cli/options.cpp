@@ -33,12 +33,6 @@ constexpr std::array<namedcolor, 16> basiccolors = {{
     {"aqua", 0x00FFFF},
 }};
 
-// The writer's colour value keeps red in the low byte.
-TColor fromweb(unsigned rgb)
-{
-    return ((rgb >> 16) & 0xFF) | (rgb & 0xFF00) | ((rgb & 0xFF) << 16);
-}
-
 // A value as the message shows it: between double quotes, with control
 // characters written as escapes, so a hostile argument can neither break the
 // message into several lines nor send commands to the terminal.
@@ -142,7 +136,10 @@ const char* const usagetext =
     "  -h, --help       show this help and exit\n"
     "      --version    show the version and exit\n"
     "\n"
-    "Exit status: 0 when every file was saved, 1 when a save failed, 2 for a usage error.\n";
+    "Files: millimeter.pdf, logpap.pdf, dubbellogpap.pdf, normaal.pdf (or the name given with\n"
+    "--output), in the current directory or in --dir; a file of that name is replaced.\n"
+    "Exit status: 0 when every file was saved, 1 when a save failed, 2 for a usage error.\n"
+    "More in the manual: man tarvelin-cli\n";
 
 std::optional<TColor> parsecolor(std::string_view text)
 {
