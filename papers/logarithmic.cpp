@@ -31,12 +31,13 @@ struct decadescale {
     {
         return (logv + d) * length / sixths * 6 + 1;
     }
-    // The decade labels that fit, by n - 1; with room enough that is every
-    // one. They may come within a tenth of a millimetre, as 9 and 10 of the
-    // papers' own decade counts do on A5.
+    // Labels may come within a tenth of a millimetre, as 9 and 10 of the
+    // papers' own decade counts do on A5; other counts keep labels apart.
+    extended gap;
+    // The decade labels that fit, by n - 1; with room enough that is every one.
     [[nodiscard]] std::array<bool, 10> shown() const
     {
-        return scales::decadelabels(length * 6 / sixths, 8, -0.1L, false, 0.01L);
+        return scales::decadelabels(length * 6 / sixths, 8, -0.1L, false, gap);
     }
 };
 
@@ -46,7 +47,8 @@ constexpr int ownacross = 3;
 // The decades over the field's height: four over 27 cm on the papers' own page.
 decadescale verticalscale(const pageframe& frame, int decades)
 {
-    return {static_cast<extended>(frame.fieldheight), 6 * decades, decades};
+    return {static_cast<extended>(frame.fieldheight), 6 * decades, decades,
+            decades == ownup ? 0.01L : scales::separation};
 }
 
 // The decades over the field's width. For its own three decades on the
@@ -55,9 +57,10 @@ decadescale verticalscale(const pageframe& frame, int decades)
 decadescale horizontalscale(const pageframe& frame, int decades)
 {
     if (frame.ownpage && decades == ownacross) {
-        return {22.7L, 24, decades};
+        return {22.7L, 24, decades, 0.01L};
     }
-    return {static_cast<extended>(frame.fieldwidth), 6 * decades, decades};
+    return {static_cast<extended>(frame.fieldwidth), 6 * decades, decades,
+            decades == ownacross ? 0.01L : scales::separation};
 }
 
 // The common logarithms of the main values 1 to 10, by n - 1. Every decade

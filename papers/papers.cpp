@@ -43,11 +43,11 @@ constexpr std::array<paperkind, 7> papers = {{
      drawnormalpaperin,
      {true, 290, 190, 27, 17, 0.26L, 0.37L, 0.56L, 0.48L, 14, 1}},
     // The normal paper's scale across and its labels, the logarithmic
-    // paper's decades up.
+    // paper's decades up. The labels 99.9 and 99.95 need a field 20 cm wide.
     {"lognormal",
      "lognormaal.pdf",
      drawlognormalpaperin,
-     {true, 290, 190, 27, 17, 0.51L, 0.37L, 0.56L, 0.48L, 14, 6},
+     {true, 290, 190, 27, 17, 0.51L, 0.37L, 0.56L, 0.48L, 20, 6},
      0,
      3,
      drawlognormaldecadesin},

@@ -622,25 +622,43 @@ textpage wordsof(const std::string& path)
 
 struct variant {
     std::string name;
-    std::function<void(tpdf&, TColor)> draw;
+    const paperkind* paper;
+    paperoptions options;
+    pageoptions page;
+    double margin;  // points kept free of ink; 0 on a paper's own page
+
+    void draw(tpdf& pdf, TColor colour) const { paper->draw(pdf, colour, page, options); }
 };
 
-// Every paper as it is and at every decade count it takes.
+// Every paper as it is and at every decade count it takes, on its own page,
+// on A5 and on Letter, where it fits.
 std::vector<variant> variants()
 {
     std::vector<variant> v;
-    for (const paperkind& p : everypaper()) {
-        v.push_back({std::string(p.name), [&p](tpdf& pdf, TColor c) { p.draw(pdf, c); }});
-    }
-    for (int n = 1; n <= 6; ++n) {
-        const std::string d = "-" + std::to_string(n);
-        v.push_back({"log" + d, [n](tpdf& p, TColor c) { drawlogdecades(p, c, n); }});
-        v.push_back({"loglog" + d + "x" + std::to_string(7 - n),
-                     [n](tpdf& p, TColor c) { drawloglogdecades(p, c, n, 7 - n); }});
-        v.push_back({"loglog" + d + "x" + std::to_string(n),
-                     [n](tpdf& p, TColor c) { drawloglogdecades(p, c, n, n); }});
-        v.push_back({"lognormal" + d, [n](tpdf& p, TColor c) { drawlognormalpaper(p, c, n); }});
-        v.push_back({"weibull" + d, [n](tpdf& p, TColor c) { drawweibullpaper(p, c, n); }});
+    const std::pair<const char*, pageoptions> pages[] = {
+        {"", {}},
+        {"-a5", {parsepagesize("a5"), {}, {}}},
+        {"-letter", {parsepagesize("letter"), {}, {}}}};
+    for (const auto& [size, page] : pages) {
+        const double margin = page.ownpage() ? 0 : defaultmargin * pointspercm / 10;
+        for (const paperkind& p : everypaper()) {
+            std::vector<std::pair<std::string, paperoptions>> counts = {{"", {}}};
+            for (int n = 1; n <= 6 && p.decadescales() > 0; ++n) {
+                counts.push_back({"-" + std::to_string(n), {n, n}});
+                if (p.decadescales() == 2) {
+                    counts.push_back(
+                        {"-" + std::to_string(n) + "x" + std::to_string(7 - n), {7 - n, n}});
+                }
+            }
+            for (const auto& [count, options] : counts) {
+                try {
+                    static_cast<void>(p.frame(page, options));
+                } catch (const pageerror&) {
+                    continue;
+                }
+                v.push_back({std::string(p.name) + count + size, &p, options, page, margin});
+            }
+        }
     }
     return v;
 }
@@ -725,6 +743,19 @@ TEST(ProbabilityPapers, LabelsInsideThePageApartAndInDrawingOrder)
     }
     testutil::tempdir dir;
     for (const variant& v : variants()) {
+        // The four papers of the buttons place the labels of their own
+        // scales on other pages as their page-size tests require.
+        const paperkind& p = *v.paper;
+        const bool buttonpaper = std::any_of(allpapers().begin(), allpapers().end(),
+                                             [&](const paperkind& b) { return &b == &p; });
+        const int across = v.options.acrossdecades != 0 ? v.options.acrossdecades : p.ownacross;
+        const int up = v.options.decades != 0 ? v.options.decades : p.ownup;
+        const bool ownscale = p.decadescales() == 0 ||
+                              (p.ownacross != 0 && across == p.ownacross) ||
+                              (p.ownup != 0 && up == p.ownup);
+        if (buttonpaper && ownscale && !v.page.ownpage()) {
+            continue;
+        }
         SCOPED_TRACE(v.name);
         tpdf pdf;
         v.draw(pdf, clBlack);
@@ -744,8 +775,10 @@ TEST(ProbabilityPapers, LabelsInsideThePageApartAndInDrawingOrder)
         ASSERT_GT(page.width, 0);
         for (std::size_t i = 0; i < page.words.size(); ++i) {
             const word& a = page.words[i];
-            EXPECT_TRUE(a.xmin >= 0 && a.ymin >= 0 && a.xmax <= page.width && a.ymax <= page.height)
-                << a.text << " reaches outside the page";
+            const double m = v.margin - 0.01;
+            EXPECT_TRUE(a.xmin >= m && a.ymin >= m && a.xmax <= page.width - m &&
+                        a.ymax <= page.height - m)
+                << a.text << " reaches outside the page or into its margin";
             for (std::size_t j = i + 1; j < page.words.size(); ++j) {
                 const word& b = page.words[j];
                 const bool apart = a.xmax <= b.xmin + 0.01 || b.xmax <= a.xmin + 0.01 ||
@@ -888,6 +921,13 @@ TEST(ProbabilityPapers, ToolDecades)
          "--decades \"3x4\" gives two counts, which only loglog takes; log takes one"},
         {{"every", "--decades", "2x2"},
          "--decades \"2x2\" gives two counts, which only loglog takes; log takes one"},
+        {{"loglog", "--decades", "6x6", "--size", "a5"},
+         "no room for loglog paper on a5 (148 x 210 mm) with a 10 mm margin: it needs a page of "
+         "at least 150.2 x 151.2 mm"},
+        {{"weibull", "--decades", "6", "--size", "a5"},
+         "no room for weibull paper on a5 (148 x 210 mm) with a 10 mm margin: it needs a page of "
+         "at least 156 x 168 mm"},
+        {{"lognormal", "--size", "a5"}, "no room for lognormal paper on a5"},
         {{"gumbel", "normal", "--decades", "2"},
          "--decades \"2\": none of the papers has a logarithmic scale"},
     };
