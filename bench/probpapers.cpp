@@ -226,7 +226,6 @@ std::string harudocument(const replay& r)
 void harupaper(benchmark::State& state, const paperkind* paper)
 {
     const replay r = operationsof(*paper);
-    state.counters["operations"] = static_cast<double>(r.operations.size());
     measuredocument(state, [&r] { return harudocument(r); });
 }
 
