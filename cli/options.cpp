@@ -79,11 +79,15 @@ const char* const usagetext =
     "                   the calibration page's rulers as printed, in mm, measured on a\n"
     "                   print made with the same --size and --margin: every paper is\n"
     "                   then drawn so that this printer prints it true\n"
+    "      --print[=PRINTER]\n"
+    "                   print each saved file at full size (no scaling, no fit to page)\n"
+    "                   on the default printer or on PRINTER, through the print service\n"
     "      --open       open each saved file in the desktop's PDF viewer\n"
     "  -h, --help       show this help and exit\n"
     "      --version    show the version and exit\n"
     "\n"
-    "Exit status: 0 when every file was saved, 1 when a save failed, 2 for a usage error.\n";
+    "Exit status: 0 when every file was saved (and printed), 1 when a save or a print\n"
+    "failed, 2 for a usage error.\n";
 
 std::optional<TColor> parsecolor(std::string_view text)
 {
@@ -189,6 +193,15 @@ clioptions parsearguments(const std::vector<std::string>& args)
                 measured = parsemeasured(text);
             } catch (const pageerror& e) {
                 usage(e.what());
+            }
+        } else if (name == "--print") {
+            // The printer only after '=': a following word is a paper.
+            options.print = true;
+            if (value) {
+                if (value->empty()) {
+                    usage("the printer name of --print= is empty");
+                }
+                options.printer = *value;
             }
         } else if (name == "--open") {
             novalue();
