@@ -19,6 +19,9 @@ class QPlainTextEdit;
 class QPushButton;
 class TShape;
 struct addedtexts;
+namespace tarvelin {
+struct paperkind;
+}
 struct languagetexts;
 struct textroom;
 
@@ -48,6 +51,7 @@ public:
     // ... and the paper to preview, with the button that opens its preview.
     QLabel* paperlabel;
     QComboBox* paperchooser;
+    QPushButton* chosenpaperbutton;  // makes the chosen paper
     QPushButton* previewbutton;
 
     // The preview's window once it was opened, else nullptr.
@@ -78,6 +82,8 @@ private:
     void changefolder();
     void showsavefolder();
     void applyaddedtexts();
+    [[nodiscard]] const tarvelin::paperkind& chosenpaper() const;
+    void makechosenpaper();
     void showpreview();
     void updatepreview();
     [[nodiscard]] textroom textroomof() const;

@@ -30,7 +30,8 @@ public:
     void opendocument(const std::string& path) override
     {
         if (!opener(path)) {
-            err << "tarvelin-cli: could not open " << path << " in a PDF viewer (is xdg-open installed?)\n";
+            err << "tarvelin-cli: could not open " << path
+                << " in a PDF viewer (is xdg-open installed?)\n";
         }
     }
     int failures = 0;

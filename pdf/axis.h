@@ -67,8 +67,7 @@ public:
 private:
     [[nodiscard]] extended checkedpage(extended world) const;
     // write for a value not in the memo: works the text out and keeps it.
-    char* remember(char* out, const extended& world, std::uint64_t significand,
-                   std::uint16_t top);
+    char* remember(char* out, const extended& world, std::uint64_t significand, std::uint16_t top);
     char* exact(char* out, const extended& world) const;
 
     extended lowend = 0;

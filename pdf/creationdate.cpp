@@ -29,9 +29,10 @@ std::string creationdate()
         const auto [ptr, ec] = std::from_chars(text.data(), end, seconds);
         if (text.empty() || text[0] == '-' || ec != std::errc() || ptr != end ||
             seconds > lastsecond) {
-            throw std::runtime_error("SOURCE_DATE_EPOCH must be a whole number of seconds since "
-                                     "1970-01-01 00:00:00 UTC, not \"" +
-                                     text + "\"");
+            throw std::runtime_error(
+                "SOURCE_DATE_EPOCH must be a whole number of seconds since "
+                "1970-01-01 00:00:00 UTC, not \"" +
+                text + "\"");
         }
         const auto t = static_cast<std::time_t>(seconds);
         gmtime_r(&t, &parts);

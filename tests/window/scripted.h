@@ -114,6 +114,18 @@ private:
     std::filesystem::path previous;
 };
 
+// Runs this test program again on the given cases with the environment prefix
+// (assignments and a wrapper) in front.
+inline testutil::commandresult runagain(const std::string& prefix, const std::string& filter)
+{
+    return testutil::run(prefix + " " + testutil::shellquote(TARVELIN_WINDOWTESTS) +
+                         " --gtest_filter=" + testutil::shellquote(filter) + " 2>&1");
+}
+
+// The prefix that runs them on a real X server of their own.
+inline const std::string underxvfb =
+    "TARVELIN_TEST_QPA=xcb timeout 90 xvfb-run -a -s '-screen 0 1024x768x24'";
+
 // Where a button's caption is drawn: the pixels that change when it is blanked.
 inline QRect captionpixels(QPushButton* button)
 {
