@@ -12,7 +12,6 @@
 
 namespace tarvelin {
 
-
 // A paper on its own page, exactly as it has always been drawn.
 using drawpaper = void (*)(tpdf& pdf, TColor color);
 // A paper in any frame: begindoc, drawing and enddoc.
