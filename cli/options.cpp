@@ -132,13 +132,18 @@ const char* const usagetext =
     "      --decades N  decades of the logarithmic scale of log, lognormal and weibull\n"
     "                   (default 4, 3, 3), N by N for loglog; NxM: loglog only, N across by\n"
     "                   M up (default 3x4); each 1 to 6\n"
+    "      --print[=PRINTER]\n"
+    "                   print each saved file at full size (no scaling, no fit to page)\n"
+    "                   on the default printer or on PRINTER, through the print service\n"
     "      --open       open each saved file in the desktop's PDF viewer\n"
     "  -h, --help       show this help and exit\n"
     "      --version    show the version and exit\n"
     "\n"
-    "Files: millimeter.pdf, logpap.pdf, dubbellogpap.pdf, normaal.pdf (or the name given with\n"
-    "--output), in the current directory or in --dir; a file of that name is replaced.\n"
-    "Exit status: 0 when every file was saved, 1 when a save failed, 2 for a usage error.\n"
+    "Files: millimeter.pdf, logpap.pdf, dubbellogpap.pdf, normaal.pdf, calibration.pdf, with\n"
+    "the size in the name after --size (millimeter-letter.pdf), or the name given with\n"
+    "--output, in the current directory or in --dir; a file of that name is replaced.\n"
+    "Exit status: 0 when every file was saved (and printed), 1 when a save or a print\n"
+    "failed, 2 for a usage error.\n"
     "More in the manual: man tarvelin-cli\n";
 
 std::optional<TColor> parsecolor(std::string_view text)
@@ -250,6 +255,15 @@ clioptions parsearguments(const std::vector<std::string>& args)
         } else if (name == "--decades") {
             decadestext = takevalue();
             parsedecades(*decadestext, options.paper, twodecades);
+        } else if (name == "--print") {
+            // The printer only after '=': a following word is a paper.
+            options.print = true;
+            if (value) {
+                if (value->empty()) {
+                    usage("the printer name of --print= is empty");
+                }
+                options.printer = *value;
+            }
         } else if (name == "--open") {
             novalue();
             options.open = true;

@@ -21,6 +21,10 @@ struct clioptions {
     // --size, --margin and the correction from --measured; the papers' own
     // pages without them.
     tarvelin::pageoptions page;
+    // --print[=PRINTER]: each saved paper printed, on the default printer
+    // when no name is given.
+    bool print = false;
+    std::optional<std::string> printer;
 };
 
 // A command line that cannot be carried out; the message names the bad value.

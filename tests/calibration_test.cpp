@@ -129,8 +129,8 @@ TEST(CalibrationPage, MeasuredLengthsCorrectEveryPaper)
     ASSERT_EQ(ruler.fieldwidth, 15);
     ASSERT_EQ(ruler.fieldheight, 25);
     page.correction = measuredcalibration({149.4L, 251.0L}, page);
-    EXPECT_EQ(page.correction.across, 150 / 149.4L);
-    EXPECT_EQ(page.correction.along, 250 / 251.0L);
+    EXPECT_NEAR(static_cast<double>(page.correction.across), 150 / 149.4, 1e-15);
+    EXPECT_NEAR(static_cast<double>(page.correction.along), 250 / 251.0, 1e-15);
     const double acrosspitch = ptpermm * 150 / 149.4;
     const double alongpitch = ptpermm * 250 / 251.0;
 

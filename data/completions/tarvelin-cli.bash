@@ -6,9 +6,10 @@ _tarvelin_cli()
     _init_completion -s || return
 
     # The tool's words, as its --help lists them; a test compares them.
-    local options="-c --color -o --output -d --dir --size --margin --measured --decades --open -h
+    local options="-c --color -o --output -d --dir --size --margin --measured --print --decades --open -h
         --help --version --"
     local papers="millimeter log loglog normal lognormal weibull gumbel all every calibration"
+    local sizes="a5 a4 a3 letter legal tabloid"
     local colors="black silver gray white maroon red purple fuchsia green lime olive yellow
         navy blue teal aqua"
 
@@ -36,7 +37,7 @@ _tarvelin_cli()
             return
             ;;
         --size)
-            COMPREPLY=($(compgen -W "a5 a4 a3 letter legal tabloid" -- "${cur,,}"))
+            COMPREPLY=($(compgen -W "$sizes" -- "${cur,,}"))
             return
             ;;
         --decades)
