@@ -5,6 +5,8 @@
 #include <cctype>
 #include <utility>
 
+#include "cli/paths.h"
+
 using namespace tarvelin;
 
 namespace {
@@ -346,10 +348,9 @@ clioptions parsearguments(const std::vector<std::string>& args)
 
 std::string targetpath(const clioptions& options, const paperkind& paper)
 {
-    std::string name = options.output ? *options.output : paper.filenamefor(options.page);
-    if (!options.dir || name.front() == '/') {
+    const std::string name = options.output ? *options.output : paper.filenamefor(options.page);
+    if (!options.dir) {
         return name;
     }
-    const std::string& dir = *options.dir;
-    return dir.back() == '/' ? dir + name : dir + "/" + name;
+    return joinpath(*options.dir, name);
 }

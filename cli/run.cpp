@@ -2,6 +2,7 @@
 
 #include <exception>
 
+#include "cli/opener.h"
 #include "cli/options.h"
 #include "print/print.h"
 
@@ -30,8 +31,8 @@ public:
     void opendocument(const std::string& path) override
     {
         if (!opener(path)) {
-            err << "tarvelin-cli: could not open " << path
-                << " in a PDF viewer (is xdg-open installed?)\n";
+            err << "tarvelin-cli: could not open " << path << " in a PDF viewer (" << viewerhint
+                << ")\n";
         }
     }
     int failures = 0;

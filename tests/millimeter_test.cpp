@@ -164,18 +164,13 @@ TEST(MillimeterPaper, HandlerSavesUnderItsFixedName)
 {
     testutil::tempdir dir;
     testutil::fixeddate date;
-    struct quiet : UserDialogs {
-        std::vector<std::string> said;
-        void information(const std::string& t) override { said.push_back(t); }
-        Answer question(const std::string&) override { return Answer::no; }
-        void error(const std::string& t) override { said.push_back(t); }
-        void opendocument(const std::string&) override {}
-    } dialogs;
-    const std::string cwd = std::filesystem::current_path();
-    std::filesystem::current_path(dir.path());
-    millimeterpaper(0xFF0000, &dialogs);
-    std::filesystem::current_path(cwd);
-    EXPECT_EQ(dialogs.said, lines{"Succesfully saved millimeter.pdf."});
+    testutil::recordingdialogs dialogs;
+    {
+        const testutil::workingdir here(dir.path());
+        millimeterpaper(0xFF0000, &dialogs);
+    }
+    EXPECT_EQ(dialogs.informations, lines{"Succesfully saved millimeter.pdf."});
+    EXPECT_EQ(dialogs.errors, lines{});
     const lines c = contentlines(testutil::readfile(dir.file("millimeter.pdf")));
     EXPECT_EQ(c[2], "0 0 1 RG");
 }

@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # appstreamcli validates the AppStream file with no error, warning or hint
 # (pedantic notes aside), and the file names the licence and the desktop entry.
-#   validate_metainfo.sh FILE.metainfo.xml
+#   validate_metainfo.sh FILE.metainfo.xml [SOURCE-TREE]
+# With the source tree, every screenshot the file points to must be in it.
 set -u
-file=$1
+file=$1 tree=${2-}
 command -v appstreamcli >/dev/null || { echo "SKIP: appstreamcli is not installed"; exit 77; }
 output=$(appstreamcli validate --no-net --no-color "$file" 2>&1)
 status=$?
@@ -14,3 +15,11 @@ fi
 grep -q '<project_license>MIT</project_license>' "$file" || { echo "no MIT project licence"; exit 1; }
 grep -q '<launchable type="desktop-id">io.github.tarvelin.Tarvelin.desktop</launchable>' "$file" ||
     { echo "no launchable desktop entry"; exit 1; }
+if [[ -n $tree ]]; then
+    shots=$(grep -o '<image[^>]*>[^<]*</image>' "$file" | sed 's/.*>\(.*\)<.*/\1/')
+    [[ -n $shots ]] || { echo "no screenshot"; exit 1; }
+    for url in $shots; do
+        path=${url#https://raw.githubusercontent.com/tarvelin/tarvelin/main/}
+        [[ $path != "$url" && -f $tree/$path ]] || { echo "screenshot $url is not in the tree"; exit 1; }
+    done
+fi
