@@ -4,8 +4,8 @@
 // up, Y = ln(-ln(1 - F)) from -7 to 2, labelled in F on the left and in Y
 // on the right. A Weibull distribution is a straight line whose slope gives
 // its shape beta: the line drawn through the estimation point parallel to it
-// meets the beta scale above the grid at that beta. F = 63.2 % (Y = 0) is where t is the scale eta,
-// dashed.
+// meets the beta scale above the grid at that beta. F = 63.2 % (Y = 0),
+// where t is the scale eta, is dashed.
 #include <array>
 #include <cmath>
 #include <string>
