@@ -75,17 +75,17 @@ TEST(AllPapers, RegistryInButtonOrder)
     const struct {
         const char* name;
         const char* file;
-        drawpaper draw;
+        drawpaperin draw;
     } expected[] = {
-        {"millimeter", "millimeter.pdf", drawmillimeterpaper},
-        {"log", "logpap.pdf", drawlogpaper},
-        {"loglog", "dubbellogpap.pdf", drawloglogpaper},
-        {"normal", "normaal.pdf", drawnormalpaper},
+        {"millimeter", "millimeter.pdf", drawmillimeterpaperin},
+        {"log", "logpap.pdf", drawlogpaperin},
+        {"loglog", "dubbellogpap.pdf", drawloglogpaperin},
+        {"normal", "normaal.pdf", drawnormalpaperin},
     };
     for (std::size_t i = 0; i < papers.size(); ++i) {
         EXPECT_EQ(papers[i].name, expected[i].name);
         EXPECT_EQ(papers[i].filename, expected[i].file);
-        EXPECT_EQ(papers[i].draw, expected[i].draw);
+        EXPECT_EQ(papers[i].drawin, expected[i].draw);
         EXPECT_EQ(findpaper(expected[i].name), &papers[i]);
     }
     EXPECT_EQ(findpaper("all"), nullptr);
@@ -180,7 +180,7 @@ TEST(AllPapers, CommandLineOutputNeedsASinglePaper)
     EXPECT_EQ(runcli({"semilog"}, out, err2, [](const std::string&) { return true; }), 2);
     EXPECT_EQ(err2.str(),
               "tarvelin-cli: unknown paper \"semilog\" (choose from millimeter log loglog normal "
-              "all); try 'tarvelin-cli --help'\n");
+              "lognormal weibull gumbel all every); try 'tarvelin-cli --help'\n");
 }
 
 // The documents do not depend on the process locale.

@@ -67,7 +67,8 @@ struct usagecase {
 
 const std::vector<usagecase>& usagecases()
 {
-    const std::string papers = " (choose from millimeter log loglog normal all)";
+    const std::string papers =
+        " (choose from millimeter log loglog normal lognormal weibull gumbel all every)";
     const std::string colours = " (use #RRGGBB, RRGGBB or a basic colour name)";
     static const std::vector<usagecase> cases = {
         {{"graph"}, "unknown paper \"graph\"" + papers},
