@@ -27,13 +27,17 @@ public:
 
 // Writer constructed, paper drawn (begindoc to enddoc), text taken: one
 // document exactly as the button would save it, without the disk.
-void paperinmemory(benchmark::State& state, drawpaper draw)
+void paperinmemory(benchmark::State& state, const paperkind* paper)
 {
-    measuredocument(state, [draw] {
-        tpdf pdf;
-        draw(pdf, clBlack);
-        return pdf.text();
-    });
+    const drawpaper draw = paper->draw;
+    measuredocument(
+        state,
+        [draw] {
+            tpdf pdf;
+            draw(pdf, clBlack);
+            return pdf.text();
+        },
+        "ours-" + std::string(paper->name));
 }
 
 // Values like the ones documents hold: page coordinates, widths, matrix
@@ -118,7 +122,7 @@ void registerours()
 {
     for (const paperkind& paper : allpapers()) {
         benchmark::RegisterBenchmark(("paper/" + std::string(paper.name)).c_str(), paperinmemory,
-                                     paper.draw)
+                                     &paper)
             ->Unit(benchmark::kMicrosecond);
     }
     benchmark::RegisterBenchmark("fixedtext/page", fixednumbertext, pagevalues);

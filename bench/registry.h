@@ -7,6 +7,9 @@ void registerfloor();
 #ifdef TARVELIN_BENCH_HARU
 void registerharu();
 #endif
+#ifdef TARVELIN_BENCH_MUPDF
+void registermupdf();
+#endif
 #ifdef TARVELIN_BENCH_CAIRO
 void registercairo();
 #endif
