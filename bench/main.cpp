@@ -11,6 +11,9 @@ int main(int argc, char** argv)
 #ifdef TARVELIN_BENCH_MUPDF
     registermupdf();
 #endif
+#ifdef TARVELIN_BENCH_QT
+    registerqt();
+#endif
 #ifdef TARVELIN_BENCH_PODOFO
     registerpodofo();
 #endif

@@ -10,6 +10,9 @@ void registerharu();
 #ifdef TARVELIN_BENCH_MUPDF
 void registermupdf();
 #endif
+#ifdef TARVELIN_BENCH_QT
+void registerqt();
+#endif
 #ifdef TARVELIN_BENCH_PODOFO
 void registerpodofo();
 #endif
