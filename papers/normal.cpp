@@ -4,6 +4,7 @@
 // quantile, centred on x = 14.5; the vertical scale is linear.
 #include <array>
 #include <string>
+#include <vector>
 
 #include "papers/papers.h"
 #include "pdf/numtext.h"
@@ -57,10 +58,37 @@ void forpairedprobabilities(Line line)
     line(0.0015);
 }
 
+// The places the paper draws at, worked out once: they are the same on
+// every page, and the quantiles cost more than the lines they place.
+struct normalplaces {
+    std::array<double, labelled.size()> labels{};  // the labelled percentages
+    std::array<std::string, labelled.size()> texts;
+    std::array<double, 29> fine{};  // 22 % to 78 % by 2 %
+    std::vector<double> paired;     // the probabilities of forpairedprobabilities
+};
+
+const normalplaces& places()
+{
+    static const normalplaces p = [] {
+        normalplaces n;
+        for (std::size_t i = 0; i < labelled.size(); ++i) {
+            n.labels[i] = place(static_cast<double>(static_cast<extended>(labelled[i]) / 100));
+            n.texts[i] = floattostr(labelled[i]);
+        }
+        for (int i = 11; i <= 39; ++i) {
+            n.fine[static_cast<std::size_t>(i - 11)] = place(fraction(2 * i, 100));
+        }
+        forpairedprobabilities([&](double p) { n.paired.push_back(place(p)); });
+        return n;
+    }();
+    return p;
+}
+
 }  // namespace
 
 void drawnormalpaper(tpdf& pdf, TColor color)
 {
+    const normalplaces& at = places();
     pdf.begindoc(1044, 684, 0, 29, 0, 19);
     for (int i = 1; i <= 18; ++i) {
         pdf.drawline(color, false, 1, i, 28, i);
@@ -68,10 +96,10 @@ void drawnormalpaper(tpdf& pdf, TColor color)
     // Heavy lines 0.15 cm beyond the grid, labelled below and, at the
     // mirrored place where they read as the complement, above. Labels are
     // centred by 0.05 cm per character.
-    for (const double percent : labelled) {
-        const double a = place(static_cast<double>(static_cast<extended>(percent) / 100));
+    for (std::size_t i = 0; i < labelled.size(); ++i) {
+        const double a = at.labels[i];
         pdf.drawline(color, false, a, 0.85L, a, 18.15L);
-        const std::string text = floattostr(percent);
+        const std::string& text = at.texts[i];
         const extended shift = 0.05L * static_cast<extended>(text.size());
         pdf.textout(text, "F5", a - shift, 0.5L, 7, color, 0);
         pdf.textout(text, "F5", mirrored(a) - shift, 18.3L, 7, color, 0);
@@ -81,14 +109,12 @@ void drawnormalpaper(tpdf& pdf, TColor color)
         const extended y = static_cast<extended>(i) / 10;
         pdf.drawline(color, false, 1, y, 28, y);
     }
-    for (int i = 11; i <= 39; ++i) {
-        const double a = place(fraction(2 * i, 100));
+    for (const double a : at.fine) {
         pdf.drawline(color, false, a, 1, a, 18);
     }
-    forpairedprobabilities([&](double p) {
-        const double a = place(p);
+    for (const double a : at.paired) {
         pdf.drawline(color, false, a, 1, a, 18);
         pdf.drawline(color, false, mirrored(a), 1, mirrored(a), 18);
-    });
+    }
     pdf.enddoc();
 }

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <array>
-#include <cctype>
 #include <charconv>
 #include <cmath>
 #include <cstring>
@@ -40,10 +39,15 @@ constexpr std::array<fontentry, 14> fonts = {{
 }};
 constexpr int firstfontobject = 4;
 
+// One of the resource names F1 to F14, without going through the table:
+// every label asks.
 bool isfont(const std::string& name)
 {
-    return std::any_of(fonts.begin(), fonts.end(),
-                       [&](const fontentry& f) { return name == f.resource; });
+    static_assert(fonts.size() == 14);
+    if (name.size() == 2) {
+        return name[0] == 'F' && name[1] >= '1' && name[1] <= '9';
+    }
+    return name.size() == 3 && name[0] == 'F' && name[1] == '1' && name[2] >= '0' && name[2] <= '4';
 }
 
 // (value - midpoint of low..high) * pagesize / (high - low), in this order,
@@ -82,11 +86,13 @@ std::string stroketext(TColor color)
     return colorpart(red) + " " + colorpart(green) + " " + colorpart(blue) + " RG";
 }
 
-std::string filltext(TColor color)
+// The fill line from the stroke line: only the operator has letters.
+std::string filltext(std::string text)
 {
-    std::string text = stroketext(color);
     for (char& c : text) {
-        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        if (c >= 'A' && c <= 'Z') {
+            c = static_cast<char>(c - 'A' + 'a');
+        }
     }
     return text;
 }
@@ -289,8 +295,8 @@ inline char* tpdf::writecoord(char* out, coordmemo& memo, const extended& world,
     // worked out. Any NaN or infinity here leaves it open too.
     const auto w = static_cast<double>(world);
     const double v = (w - memo.middle) * memo.ratio;
-    const double error = memo.worlderror * std::fabs(w) + memo.fixederror +
-                         coordmemo::relativeerror * std::fabs(v);
+    const double error =
+        memo.worlderror * std::fabs(w) + memo.fixederror + coordmemo::relativeerror * std::fabs(v);
     char* end = approxcoordchars(out, v, error);
     if (end == nullptr) [[unlikely]] {
         end = exactcoord(out, world, low, high, pagesize);
@@ -300,7 +306,11 @@ inline char* tpdf::writecoord(char* out, coordmemo& memo, const extended& world,
     e.significand = significand;
     e.top = top;
     e.length = static_cast<std::size_t>(end - out);
-    std::memcpy(e.text, out, sizeof e.text);  // coordinate texts are at most 13 chars
+    // Coordinate texts are at most 13 chars. The text was just stored in two
+    // 8-byte halves; copying it in the same halves lets each load take its
+    // bytes straight from the pending store instead of waiting for it.
+    std::memcpy(e.text, out, 8);
+    std::memcpy(e.text + 8, out + 8, 8);
     return end;
 }
 
@@ -349,14 +359,29 @@ std::string tpdf::ytext(extended y) const
     return pdfcoordtext(ypage(y));
 }
 
-std::string tpdf::strokechange(TColor color) const
+const std::string& tpdf::colorline(TColor color)
 {
-    return color != strokecolor ? stroketext(color) : std::string();
+    for (const knowncolor& k : knowncolors) {
+        if (k.known && k.color == color) {
+            return k.line;
+        }
+    }
+    knowncolor& k = knowncolors[nextknowncolor];
+    nextknowncolor = (nextknowncolor + 1) % std::size(knowncolors);
+    k.line = stroketext(color);
+    k.color = color;
+    k.known = true;
+    return k.line;
 }
 
-std::string tpdf::fillchange(TColor color) const
+std::string tpdf::strokechange(TColor color)
 {
-    return color != fillcolor ? filltext(color) : std::string();
+    return color != strokecolor ? colorline(color) : std::string();
+}
+
+std::string tpdf::fillchange(TColor color)
+{
+    return color != fillcolor ? filltext(colorline(color)) : std::string();
 }
 
 void tpdf::applycolors(std::string_view strokeline, TColor stroke, std::string_view fillline,
@@ -569,8 +594,7 @@ void tpdf::endpath(bool closed, bool filled)
     }
 }
 
-void tpdf::drawline(TColor color, bool dashed, extended x1, extended y1, extended x2,
-                    extended y2)
+void tpdf::drawline(TColor color, bool dashed, extended x1, extended y1, extended x2, extended y2)
 {
     if (!dashed && color == strokecolor && fillcolor == clWhite) {
         // The usual case on graph paper: nothing but the path, written and
@@ -628,8 +652,7 @@ void tpdf::textout2(const std::string& text, const std::string& font, extended x
 }
 
 void tpdf::writetext(const std::string& text, const std::string& font, extended x, extended y,
-                     const std::string* riseline, std::int32_t size, TColor color,
-                     extended angle)
+                     const std::string* riseline, std::int32_t size, TColor color, extended angle)
 {
     if (!isfont(font)) {
         throw EInvalidFont(font);
@@ -637,29 +660,52 @@ void tpdf::writetext(const std::string& text, const std::string& font, extended 
     if (!std::isfinite(angle)) {
         throw EInvalidOp();
     }
-    std::string position = xtext(x) + " " + ytext(y);
-    if (angle == 0) {
-        position += " Td";
-    } else {
+    // The position goes through the same coordinate route as the lines; it
+    // is written first, as it is what can throw.
+    char position[2 * pointroom];
+    char* end = writecoord(position, xmemo, x, xleft, xright, pagewidth);
+    *end++ = ' ';
+    end = writecoord(end, ymemo, y, ybottom, ytop, pageheight);
+    const std::string_view point(position, static_cast<std::size_t>(end - position));
+    if (angle != 0 && angle != matrixangle) {
         // Labels along one scale share their angle: its matrix is worked out once.
-        if (angle != matrixangle) {
-            const extended c = std::cos(angle);
-            const extended s = std::sin(angle);
-            matrixtext = fixedtext(c) + " " + fixedtext(s) + " " + fixedtext(-s) + " " +
-                         fixedtext(c) + " ";
-            matrixangle = angle;
-        }
-        position = matrixtext + position + " Tm";
+        const extended c = std::cos(angle);
+        const extended s = std::sin(angle);
+        matrixtext =
+            fixedtext(c) + " " + fixedtext(s) + " " + fixedtext(-s) + " " + fixedtext(c) + " ";
+        matrixangle = angle;
     }
-    std::string shown = "(" + pdfliteral(text) + ") Tj";
+    const std::string shown = pdfliteral(text);
+    char sizetext[16];
+    const std::string_view sizeview(
+        sizetext, static_cast<std::size_t>(
+                      std::to_chars(sizetext, sizetext + sizeof sizetext, size).ptr - sizetext));
 
     applycolors({}, strokecolor, fillchange(color), color);
-    addline("BT");
-    addline("/" + font + " " + std::to_string(size) + " Tf");
-    addline(std::move(position));
-    if (riseline != nullptr) {
-        addline(*riseline);
+    // BT, font, position, rise, text, ET: the lines are written into the
+    // buffer in one go, each added as it ends.
+    const std::size_t length = 4 + (font.size() + sizeview.size() + 7) +
+                               (angle != 0 ? matrixtext.size() : 0) + point.size() + 5 +
+                               (riseline != nullptr ? riseline->size() + 2 : 0) +
+                               (shown.size() + 7) + 4;
+    char* p = room(length);
+    const auto line = [&](std::initializer_list<std::string_view> parts) {
+        for (const std::string_view part : parts) {
+            p = append(p, part);
+        }
+        p = append(p, "\r\n");
+        commitline(p);
+    };
+    line({"BT"});
+    line({"/", font, " ", sizeview, " Tf"});
+    if (angle == 0) {
+        line({point, " Td"});
+    } else {
+        line({matrixtext, point, " Tm"});
     }
-    addline(std::move(shown));
-    addline("ET");
+    if (riseline != nullptr) {
+        line({*riseline});
+    }
+    line({"(", shown, ") Tj"});
+    line({"ET"});
 }

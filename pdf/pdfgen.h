@@ -32,16 +32,16 @@ public:
     void endpath(bool closed, bool filled);
     void circlebyradius(TColor strokecolor, bool filled, extended cx, extended cy, extended r,
                         TColor fillcolor);
-    void circle(TColor strokecolor, bool filled, extended cx, extended cy, extended px,
-                extended py, TColor fillcolor);
-    void ellips(TColor strokecolor, bool filled, extended x1, extended y1, extended x2,
-                extended y2, TColor fillcolor);
+    void circle(TColor strokecolor, bool filled, extended cx, extended cy, extended px, extended py,
+                TColor fillcolor);
+    void ellips(TColor strokecolor, bool filled, extended x1, extended y1, extended x2, extended y2,
+                TColor fillcolor);
     void rotatedellips(TColor strokecolor, bool filled, extended x1, extended y1, extended x2,
                        extended y2, TColor fillcolor, extended angle);
     void arc(TColor strokecolor, extended cx, extended cy, extended rx, extended ry,
              extended startangle, extended endangle);
-    void chord(TColor strokecolor, bool filled, extended cx, extended cy, extended rx,
-               extended ry, extended startangle, extended endangle, TColor fillcolor);
+    void chord(TColor strokecolor, bool filled, extended cx, extended cy, extended rx, extended ry,
+               extended startangle, extended endangle, TColor fillcolor);
     void pie(TColor strokecolor, bool filled, extended cx, extended cy, extended rx, extended ry,
              extended startangle, extended endangle, TColor fillcolor);
     void textout(const std::string& text, const std::string& font, extended x, extended y,
@@ -51,8 +51,7 @@ public:
     void begindoc(extended width, extended height, extended xleft, extended xright,
                   extended ybottom, extended ytop);
     void linewidth(extended width);
-    void drawline(TColor color, bool dashed, extended x1, extended y1, extended x2,
-                  extended y2);
+    void drawline(TColor color, bool dashed, extended x1, extended y1, extended x2, extended y2);
     void drawvector(TColor color, extended x, extended y, extended dx, extended dy);
     void addlinetopath(extended x1, extended y1, extended x2, extended y2);
     void rectangle(TColor strokecolor, bool filled, extended x1, extended y1, extended x2,
@@ -123,13 +122,23 @@ private:
                    const extended& pagesize) const;
     // Colour cache: the lines that switch to these colours, empty where the
     // cached colour is already the one asked for. Nothing is changed yet.
-    [[nodiscard]] std::string strokechange(TColor color) const;
-    [[nodiscard]] std::string fillchange(TColor color) const;
+    [[nodiscard]] std::string strokechange(TColor color);
+    [[nodiscard]] std::string fillchange(TColor color);
+    // The stroke line of a colour ("0 G", "1 0 0 RG"), kept for the last two
+    // colours asked for: labels and lines switch between the same few, and
+    // working the fractions out again each time costs more than the lookup.
+    const std::string& colorline(TColor color);
+    struct knowncolor {
+        TColor color = 0;
+        bool known = false;
+        std::string line;
+    };
+    knowncolor knowncolors[2];
+    unsigned nextknowncolor = 0;
     void applycolors(std::string_view strokeline, TColor stroke, std::string_view fillline,
                      TColor fill);
     void writetext(const std::string& text, const std::string& font, extended x, extended y,
-                   const std::string* riseline, std::int32_t size, TColor color,
-                   extended angle);
+                   const std::string* riseline, std::int32_t size, TColor color, extended angle);
     // Shape lines are worked out in full before any is appended, so that an
     // operation that throws leaves the document and the colour cache alone.
     [[nodiscard]] std::string pointtext(extended x, extended y) const;
@@ -156,12 +165,12 @@ private:
     std::size_t used = 0;
     std::vector<std::size_t> lineends;
     mutable std::vector<std::string> linecopy;  // linelist's lines, extended as it is asked
-    extended matrixangle = 0;  // the last text angle but 0, and its matrix numbers
+    extended matrixangle = 0;                   // the last text angle but 0, and its matrix numbers
     std::string matrixtext;
     mutable coordmemo xmemo;
     mutable coordmemo ymemo;
-    long long streamstart = 0;    // byte offset at which the content stream's data begins
-    std::size_t streamline = 0;   // index of the first content line
+    long long streamstart = 0;   // byte offset at which the content stream's data begins
+    std::size_t streamline = 0;  // index of the first content line
     extended pagewidth = 0;
     extended pageheight = 0;
     extended xleft = 0;
