@@ -275,7 +275,9 @@ inline char* tpdf::writecoord(char* out, coordmemo& memo, const extended& world,
     std::memcpy(&top, reinterpret_cast<const unsigned char*>(&world) + 8, 2);
     for (const coordmemo::entry& e : memo.entries) {
         if (e.significand == significand && e.top == top) {
-            std::memcpy(out, e.text, sizeof e.text);
+            // In the halves newcoord stored it in: often it did so just now.
+            std::memcpy(out, e.text, 8);
+            std::memcpy(out + 8, e.text + 8, 8);
             return out + e.length;
         }
     }
@@ -359,29 +361,29 @@ std::string tpdf::ytext(extended y) const
     return pdfcoordtext(ypage(y));
 }
 
-const std::string& tpdf::colorline(TColor color)
+const std::string& tpdf::colorline(knowncolors& known, TColor color, bool fill)
 {
-    for (const knowncolor& k : knowncolors) {
+    for (const knowncolor& k : known.colors) {
         if (k.known && k.color == color) {
             return k.line;
         }
     }
-    knowncolor& k = knowncolors[nextknowncolor];
-    nextknowncolor = (nextknowncolor + 1) % std::size(knowncolors);
-    k.line = stroketext(color);
+    knowncolor& k = known.colors[known.next];
+    known.next = (known.next + 1) % std::size(known.colors);
+    k.line = fill ? filltext(stroketext(color)) : stroketext(color);
     k.color = color;
     k.known = true;
     return k.line;
 }
 
-std::string tpdf::strokechange(TColor color)
+std::string_view tpdf::strokechange(TColor color)
 {
-    return color != strokecolor ? colorline(color) : std::string();
+    return color != strokecolor ? colorline(strokelines, color, false) : std::string_view();
 }
 
-std::string tpdf::fillchange(TColor color)
+std::string_view tpdf::fillchange(TColor color)
 {
-    return color != fillcolor ? filltext(colorline(color)) : std::string();
+    return color != fillcolor ? colorline(filllines, color, true) : std::string_view();
 }
 
 void tpdf::applycolors(std::string_view strokeline, TColor stroke, std::string_view fillline,
@@ -576,8 +578,8 @@ void tpdf::addlinetopath(extended x1, extended y1, extended x2, extended y2)
 
 void tpdf::startpath(TColor strokecolor, TColor fillcolor, extended x, extended y)
 {
-    std::string strokeline = strokechange(strokecolor);
-    std::string fillline = fillchange(fillcolor);
+    const std::string_view strokeline = strokechange(strokecolor);
+    const std::string_view fillline = fillchange(fillcolor);
     // The colour lines go first; the path line is written after room for them.
     const std::size_t before = linebytes(strokeline) + linebytes(fillline);
     char* const end = writepoint(room(before + pointroom) + before, x, y, 'm');
@@ -609,8 +611,8 @@ void tpdf::drawline(TColor color, bool dashed, extended x1, extended y1, extende
         return;
     }
     constexpr std::string_view dash = "[2 2] 0 d";
-    std::string strokeline = strokechange(color);
-    std::string fillline = fillchange(clWhite);
+    const std::string_view strokeline = strokechange(color);
+    const std::string_view fillline = fillchange(clWhite);
     // The dash and colour lines go first; the path lines are written after
     // room for them.
     const std::size_t before =

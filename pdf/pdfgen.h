@@ -122,19 +122,25 @@ private:
                    const extended& pagesize) const;
     // Colour cache: the lines that switch to these colours, empty where the
     // cached colour is already the one asked for. Nothing is changed yet.
-    [[nodiscard]] std::string strokechange(TColor color);
-    [[nodiscard]] std::string fillchange(TColor color);
-    // The stroke line of a colour ("0 G", "1 0 0 RG"), kept for the last two
-    // colours asked for: labels and lines switch between the same few, and
-    // working the fractions out again each time costs more than the lookup.
-    const std::string& colorline(TColor color);
+    // The views stay good until the next call of the same one.
+    [[nodiscard]] std::string_view strokechange(TColor color);
+    [[nodiscard]] std::string_view fillchange(TColor color);
+    // The stroke or fill line of a colour ("0 G", "1 0 0 rg"), kept for the
+    // last two colours asked for of each: labels and lines switch between
+    // the same few, and working the fractions out again each time costs
+    // more than the lookup.
     struct knowncolor {
         TColor color = 0;
         bool known = false;
         std::string line;
     };
-    knowncolor knowncolors[2];
-    unsigned nextknowncolor = 0;
+    struct knowncolors {
+        knowncolor colors[2];
+        unsigned next = 0;
+    };
+    const std::string& colorline(knowncolors& known, TColor color, bool fill);
+    knowncolors strokelines;
+    knowncolors filllines;
     void applycolors(std::string_view strokeline, TColor stroke, std::string_view fillline,
                      TColor fill);
     void writetext(const std::string& text, const std::string& font, extended x, extended y,
