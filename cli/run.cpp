@@ -9,9 +9,9 @@ namespace {
 // Speaks for the user at the terminal: never asks, opens only with --open.
 class terminaldialogs : public UserDialogs {
 public:
-    terminaldialogs(std::ostream& out, std::ostream& err, bool open,
-                    const documentopener& opener)
-        : out(out), err(err), open(open), opener(opener)
+    terminaldialogs(std::ostream& output, std::ostream& errors, bool openwhensaved,
+                    const documentopener& viewer)
+        : out(output), err(errors), open(openwhensaved), opener(viewer)
     {
     }
     void information(const std::string& text) override { out << text << '\n' << std::flush; }

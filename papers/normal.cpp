@@ -8,6 +8,7 @@
 
 #include "papers/papers.h"
 #include "pdf/numtext.h"
+#include "pdf/x87.h"
 #include "stats/icnorm.h"
 
 namespace {
@@ -59,7 +60,8 @@ void forpairedprobabilities(Line line)
 }
 
 // The places the paper draws at, worked out once: they are the same on
-// every page, and the quantiles cost more than the lines they place.
+// every page, and the quantiles cost more than the lines they place. The
+// caller holds the extended precision they are worked out in.
 struct normalplaces {
     std::array<double, labelled.size()> labels{};  // the labelled percentages
     std::array<std::string, labelled.size()> texts;
@@ -69,7 +71,7 @@ struct normalplaces {
 
 const normalplaces& places()
 {
-    static const normalplaces p = [] {
+    static const normalplaces all = [] {
         normalplaces n;
         for (std::size_t i = 0; i < labelled.size(); ++i) {
             n.labels[i] = place(static_cast<double>(static_cast<extended>(labelled[i]) / 100));
@@ -78,16 +80,17 @@ const normalplaces& places()
         for (int i = 11; i <= 39; ++i) {
             n.fine[static_cast<std::size_t>(i - 11)] = place(fraction(2 * i, 100));
         }
-        forpairedprobabilities([&](double p) { n.paired.push_back(place(p)); });
+        forpairedprobabilities([&](double q) { n.paired.push_back(place(q)); });
         return n;
     }();
-    return p;
+    return all;
 }
 
 }  // namespace
 
 void drawnormalpaper(tpdf& pdf, TColor color)
 {
+    const tarvelin::extendedprecision precision;
     const normalplaces& at = places();
     pdf.begindoc(1044, 684, 0, 29, 0, 19);
     for (int i = 1; i <= 18; ++i) {

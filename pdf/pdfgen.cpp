@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cassert>
 #include <charconv>
 #include <cmath>
 #include <cstring>
@@ -10,7 +11,9 @@
 #include <utility>
 
 #include "pdf/creationdate.h"
+#include "pdf/fixedpoint.h"
 #include "pdf/numtext.h"
+#include "pdf/pagewriter.h"
 #include "pdf/pdfstring.h"
 #include "pdf/savefile.h"
 
@@ -48,30 +51,6 @@ bool isfont(const std::string& name)
         return name[0] == 'F' && name[1] >= '1' && name[1] <= '9';
     }
     return name.size() == 3 && name[0] == 'F' && name[1] == '1' && name[2] >= '0' && name[2] <= '4';
-}
-
-// (value - midpoint of low..high) * pagesize / (high - low), in this order,
-// with every failure thrown.
-extended checkedtopage(extended value, extended low, extended high, extended pagesize)
-{
-    if (!std::isfinite(value)) {
-        throw EInvalidOp();
-    }
-    const extended midpoint = (high + low) / 2;
-    const extended difference = value - midpoint;
-    const extended product = difference * pagesize;
-    return divided(product, high - low);
-}
-
-// The same for every coordinate: every failure above leaves a result that
-// is not finite, so only then is the work done again with the checks.
-inline extended topage(extended value, extended low, extended high, extended pagesize)
-{
-    const extended v = (value - (high + low) / 2) * pagesize / (high - low);
-    if (!(std::fabs(v) <= std::numeric_limits<extended>::max())) [[unlikely]] {
-        return checkedtopage(value, low, high, pagesize);
-    }
-    return v;
 }
 
 std::string stroketext(TColor color)
@@ -208,11 +187,7 @@ EInvalidFont::EInvalidFont(const std::string& font)
 {
 }
 
-tpdf::tpdf(UserDialogs* dialogs) : dialogs(dialogs != nullptr ? dialogs : &defaultdialogs()) {}
-
-tpdf::~tpdf() = default;
-
-char* tpdf::room(std::size_t length)
+char* pagewriter::room(std::size_t length)
 {
     if (capacity - used < length) [[unlikely]] {
         const std::size_t grown = std::max(2 * capacity, used + length);
@@ -226,7 +201,7 @@ char* tpdf::room(std::size_t length)
     return buffer.get() + used;
 }
 
-void tpdf::addline(std::string_view line)
+void pagewriter::addline(std::string_view line)
 {
     char* p = room(line.size() + 2);
     std::memcpy(p, line.data(), line.size());
@@ -236,7 +211,7 @@ void tpdf::addline(std::string_view line)
     lineends.push_back(used);
 }
 
-void tpdf::addlines(std::string_view text, const std::vector<std::uint32_t>& ends)
+void pagewriter::addlines(std::string_view text, const std::vector<std::uint32_t>& ends)
 {
     std::memcpy(room(text.size()), text.data(), text.size());
     for (const std::uint32_t end : ends) {
@@ -245,13 +220,20 @@ void tpdf::addlines(std::string_view text, const std::vector<std::uint32_t>& end
     used += text.size();
 }
 
-void tpdf::commitline(const char* end)
+void pagewriter::commitline([[maybe_unused]] const char* start, const char* end)
 {
+    // A line written ahead must start exactly where the counted bytes end,
+    // in the buffer as it is now (no room() since has moved it), end with its
+    // CR LF within the room, and be one line.
+    assert(start == buffer.get() + used);
+    assert(end - start >= 2 && static_cast<std::size_t>(end - buffer.get()) <= capacity);
+    assert(end[-2] == '\r' && end[-1] == '\n');
+    assert(std::memchr(start, '\r', static_cast<std::size_t>(end - start) - 2) == nullptr);
     used = static_cast<std::size_t>(end - buffer.get());
     lineends.push_back(used);
 }
 
-const std::vector<std::string>& tpdf::linelist() const
+const std::vector<std::string>& pagewriter::linelist()
 {
     // Lines are only ever appended, or all dropped, so the copy only grows.
     if (linecopy.size() > lineends.size()) {
@@ -264,104 +246,38 @@ const std::vector<std::string>& tpdf::linelist() const
     return linecopy;
 }
 
-inline char* tpdf::writecoord(char* out, coordmemo& memo, const extended& world,
-                              const extended& low, const extended& high,
-                              const extended& pagesize) const
+inline char* pagewriter::writepoint(char* out, const extended& x, const extended& y, char op)
 {
-    // Looked up by the value's bits, in integers: equal bits, equal text.
-    std::uint64_t significand = 0;
-    std::uint16_t top = 0;
-    std::memcpy(&significand, &world, 8);
-    std::memcpy(&top, reinterpret_cast<const unsigned char*>(&world) + 8, 2);
-    for (const coordmemo::entry& e : memo.entries) {
-        if (e.significand == significand && e.top == top) {
-            // In the halves newcoord stored it in: often it did so just now.
-            std::memcpy(out, e.text, 8);
-            std::memcpy(out + 8, e.text + 8, 8);
-            return out + e.length;
-        }
-    }
-    return newcoord(out, memo, world, significand, top, low, high, pagesize);
-}
-
-[[gnu::noinline]] char* tpdf::newcoord(char* out, coordmemo& memo, const extended& world,
-                                       std::uint64_t significand, std::uint16_t top,
-                                       const extended& low, const extended& high,
-                                       const extended& pagesize) const
-{
-    // The page value in double precision is within error of the extended one
-    // (each of the at most six roundings is off by half a unit of its result
-    // and the inputs are at most |world| + |middle| apart; 8 units of
-    // 2^-53 covers them, the 1e-290 a world value too small for a normal
-    // double). Only when that leaves the text open is the extended value
-    // worked out. Any NaN or infinity here leaves it open too.
-    const auto w = static_cast<double>(world);
-    const double v = (w - memo.middle) * memo.ratio;
-    const double error =
-        memo.worlderror * std::fabs(w) + memo.fixederror + coordmemo::relativeerror * std::fabs(v);
-    char* end = approxcoordchars(out, v, error);
-    if (end == nullptr) [[unlikely]] {
-        end = exactcoord(out, world, low, high, pagesize);
-    }
-    coordmemo::entry& e = memo.entries[memo.next];
-    memo.next = (memo.next + 1) % std::size(memo.entries);
-    e.significand = significand;
-    e.top = top;
-    e.length = static_cast<std::size_t>(end - out);
-    // Coordinate texts are at most 13 chars. The text was just stored in two
-    // 8-byte halves; copying it in the same halves lets each load take its
-    // bytes straight from the pending store instead of waiting for it.
-    std::memcpy(e.text, out, 8);
-    std::memcpy(e.text + 8, out + 8, 8);
-    return end;
-}
-
-[[gnu::noinline]] char* tpdf::exactcoord(char* out, const extended& world, const extended& low,
-                                         const extended& high, const extended& pagesize)
-{
-    return pdfcoordchars(out, topage(world, low, high, pagesize));
-}
-
-void tpdf::coordmemo::setaxis(extended low, extended high, extended pagesize)
-{
-    middle = static_cast<double>((high + low) / 2);
-    ratio = static_cast<double>(pagesize) / static_cast<double>(high - low);
-    worlderror = relativeerror * std::fabs(ratio);
-    fixederror = relativeerror * (std::fabs(middle) + 1e-290) * std::fabs(ratio);
-}
-
-inline char* tpdf::writepoint(char* out, const extended& x, const extended& y, char op) const
-{
-    static_assert(pointroom >= 2 * numbertextroom + 4);
-    out = writecoord(out, xmemo, x, xleft, xright, pagewidth);
+    static_assert(pointroom >= 2 * pageaxis::textroom + 4);
+    out = xaxis.write(out, x);
     *out++ = ' ';
-    out = writecoord(out, ymemo, y, ybottom, ytop, pageheight);
+    out = yaxis.write(out, y);
     std::memcpy(out, " m\r\n", 4);
     out[1] = op;
     return out + 4;
 }
 
-extended tpdf::xpage(extended x) const
+extended pagewriter::xpage(extended x) const
 {
-    return topage(x, xleft, xright, pagewidth);
+    return xaxis.page(x);
 }
 
-extended tpdf::ypage(extended y) const
+extended pagewriter::ypage(extended y) const
 {
-    return topage(y, ybottom, ytop, pageheight);
+    return yaxis.page(y);
 }
 
-std::string tpdf::xtext(extended x) const
+std::string pagewriter::xtext(extended x) const
 {
     return pdfcoordtext(xpage(x));
 }
 
-std::string tpdf::ytext(extended y) const
+std::string pagewriter::ytext(extended y) const
 {
     return pdfcoordtext(ypage(y));
 }
 
-const std::string& tpdf::colorline(knowncolors& known, TColor color, bool fill)
+const std::string& pagewriter::colorline(knowncolors& known, TColor color, bool fill)
 {
     for (const knowncolor& k : known.colors) {
         if (k.known && k.color == color) {
@@ -376,32 +292,33 @@ const std::string& tpdf::colorline(knowncolors& known, TColor color, bool fill)
     return k.line;
 }
 
-std::string_view tpdf::strokechange(TColor color)
+std::string_view pagewriter::strokechange(TColor color)
 {
-    return color != strokecolor ? colorline(strokelines, color, false) : std::string_view();
+    return color != currentstroke ? colorline(strokelines, color, false) : std::string_view();
 }
 
-std::string_view tpdf::fillchange(TColor color)
+std::string_view pagewriter::fillchange(TColor color)
 {
-    return color != fillcolor ? colorline(filllines, color, true) : std::string_view();
+    return color != currentfill ? colorline(filllines, color, true) : std::string_view();
 }
 
-void tpdf::applycolors(std::string_view strokeline, TColor stroke, std::string_view fillline,
-                       TColor fill)
+void pagewriter::applycolors(std::string_view strokeline, TColor stroke, std::string_view fillline,
+                             TColor fill)
 {
     if (!strokeline.empty()) {
         addline(strokeline);
-        strokecolor = stroke;
+        currentstroke = stroke;
     }
     if (!fillline.empty()) {
         addline(fillline);
-        fillcolor = fill;
+        currentfill = fill;
     }
 }
 
-void tpdf::begindoc(extended width, extended height, extended xleft, extended xright,
-                    extended ybottom, extended ytop)
+void pagewriter::begindoc(extended width, extended height, extended xleft, extended xright,
+                          extended ybottom, extended ytop)
 {
+    const tarvelin::extendedprecision precision;
     // Everything that can fail is worked out before the old document goes.
     for (const extended v : {width, height, xleft, xright, ybottom, ytop}) {
         if (!std::isfinite(v)) {
@@ -426,18 +343,10 @@ void tpdf::begindoc(extended width, extended height, extended xleft, extended xr
     p = append(p, " cm");
     const std::string_view centreline(centre, static_cast<std::size_t>(p - centre));
 
-    this->xleft = xleft;
-    this->xright = xright;
-    this->ybottom = ybottom;
-    this->ytop = ytop;
-    strokecolor = 0;
-    fillcolor = 0;
-    xmemo = coordmemo();
-    ymemo = coordmemo();
-    xmemo.setaxis(xleft, xright, newwidth);
-    ymemo.setaxis(ybottom, ytop, newheight);
-    pagewidth = newwidth;
-    pageheight = newheight;
+    currentstroke = 0;
+    currentfill = 0;
+    xaxis = pageaxis(xleft, xright, newwidth);
+    yaxis = pageaxis(ybottom, ytop, newheight);
     clear();
     // Room for a whole page of lines, so the buffer seldom has to move.
     room(32768);
@@ -456,7 +365,7 @@ void tpdf::begindoc(extended width, extended height, extended xleft, extended xr
     linewidth(2);
 }
 
-void tpdf::enddoc()
+void pagewriter::enddoc()
 {
     const long long streamlength = static_cast<long long>(used) - streamstart;
     const std::size_t contentend = lineends.size();
@@ -530,23 +439,18 @@ void tpdf::enddoc()
     addline("%%EOF");
 }
 
-void tpdf::clear()
+void pagewriter::clear()
 {
     used = 0;
     lineends.clear();
     linecopy.clear();
 }
 
-std::string tpdf::text() const
-{
-    return std::string(buffer.get(), used);
-}
-
 void tpdf::savetofile(const std::string& filename)
 {
     const std::string saved = "Succesfully saved " + filename + ".";
     try {
-        replacefile(filename, std::string_view(buffer.get(), used));
+        replacefile(filename, writer->document());
         dialogs->information(saved);
         if (dialogs->question(saved + "\r\rPreview?") == Answer::yes) {
             dialogs->opendocument(filename);
@@ -557,37 +461,44 @@ void tpdf::savetofile(const std::string& filename)
     }
 }
 
-void tpdf::moveto(extended x, extended y)
+void pagewriter::moveto(extended x, extended y)
 {
-    commitline(writepoint(room(pointroom), x, y, 'm'));
+    const tarvelin::extendedprecision precision;
+    char* const start = room(pointroom);
+    commitline(start, writepoint(start, x, y, 'm'));
 }
 
-void tpdf::lineto(extended x, extended y)
+void pagewriter::lineto(extended x, extended y)
 {
-    commitline(writepoint(room(pointroom), x, y, 'l'));
+    const tarvelin::extendedprecision precision;
+    char* const start = room(pointroom);
+    commitline(start, writepoint(start, x, y, 'l'));
 }
 
-void tpdf::addlinetopath(extended x1, extended y1, extended x2, extended y2)
+void pagewriter::addlinetopath(extended x1, extended y1, extended x2, extended y2)
 {
+    const tarvelin::extendedprecision precision;
     char* const move = room(2 * pointroom);
     char* const line = writepoint(move, x1, y1, 'm');
     char* const end = writepoint(line, x2, y2, 'l');
-    commitline(line);
-    commitline(end);
+    commitline(move, line);
+    commitline(line, end);
 }
 
-void tpdf::startpath(TColor strokecolor, TColor fillcolor, extended x, extended y)
+void pagewriter::startpath(TColor strokecolor, TColor fillcolor, extended x, extended y)
 {
+    const tarvelin::extendedprecision precision;
     const std::string_view strokeline = strokechange(strokecolor);
     const std::string_view fillline = fillchange(fillcolor);
     // The colour lines go first; the path line is written after room for them.
     const std::size_t before = linebytes(strokeline) + linebytes(fillline);
-    char* const end = writepoint(room(before + pointroom) + before, x, y, 'm');
+    char* const start = room(before + pointroom) + before;
+    char* const end = writepoint(start, x, y, 'm');
     applycolors(strokeline, strokecolor, fillline, fillcolor);
-    commitline(end);
+    commitline(start, end);
 }
 
-void tpdf::endpath(bool closed, bool filled)
+void pagewriter::endpath(bool closed, bool filled)
 {
     if (filled) {
         addline(closed ? "b" : "B");
@@ -596,18 +507,20 @@ void tpdf::endpath(bool closed, bool filled)
     }
 }
 
-void tpdf::drawline(TColor color, bool dashed, extended x1, extended y1, extended x2, extended y2)
+void pagewriter::drawline(TColor color, bool dashed, extended x1, extended y1, extended x2,
+                          extended y2)
 {
-    if (!dashed && color == strokecolor && fillcolor == clWhite) {
+    const tarvelin::extendedprecision precision;
+    if (!dashed && color == currentstroke && currentfill == clWhite) {
         // The usual case on graph paper: nothing but the path, written and
         // added in one go.
         char* const move = room(2 * pointroom + 3);
         char* const line = writepoint(move, x1, y1, 'm');
         char* const stroke = writepoint(line, x2, y2, 'l');
         std::memcpy(stroke, "S\r\n", 3);
-        commitline(line);
-        commitline(stroke);
-        commitline(stroke + 3);
+        commitline(move, line);
+        commitline(line, stroke);
+        commitline(stroke, stroke + 3);
         return;
     }
     constexpr std::string_view dash = "[2 2] 0 d";
@@ -624,37 +537,41 @@ void tpdf::drawline(TColor color, bool dashed, extended x1, extended y1, extende
         addline(dash);
     }
     applycolors(strokeline, color, fillline, clWhite);
-    commitline(line);
-    commitline(end);
+    commitline(move, line);
+    commitline(line, end);
     endpath(false, false);
     if (dashed) {
         addline("[] 0 d");
     }
 }
 
-void tpdf::linewidth(extended width)
+void pagewriter::linewidth(extended width)
 {
+    const tarvelin::extendedprecision precision;
     if (!std::isfinite(width)) {
         throw EInvalidOp();
     }
     addline(pdffixedtext(checked(width * 72) / 254) + " w");
 }
 
-void tpdf::textout(const std::string& text, const std::string& font, extended x, extended y,
-                   std::int32_t size, TColor color, extended angle)
+void pagewriter::textout(const std::string& text, const std::string& font, extended x, extended y,
+                         std::int32_t size, TColor color, extended angle)
 {
+    const tarvelin::extendedprecision precision;
     writetext(text, font, x, y, nullptr, size, color, angle);
 }
 
-void tpdf::textout2(const std::string& text, const std::string& font, extended x, extended y,
-                    extended rise, std::int32_t size, TColor color, extended angle)
+void pagewriter::textout2(const std::string& text, const std::string& font, extended x, extended y,
+                          extended rise, std::int32_t size, TColor color, extended angle)
 {
+    const tarvelin::extendedprecision precision;
     const std::string riseline = pdffixedtext(rise) + " Ts";
     writetext(text, font, x, y, &riseline, size, color, angle);
 }
 
-void tpdf::writetext(const std::string& text, const std::string& font, extended x, extended y,
-                     const std::string* riseline, std::int32_t size, TColor color, extended angle)
+void pagewriter::writetext(const std::string& text, const std::string& font, extended x, extended y,
+                           const std::string* riseline, std::int32_t size, TColor color,
+                           extended angle)
 {
     if (!isfont(font)) {
         throw EInvalidFont(font);
@@ -664,10 +581,10 @@ void tpdf::writetext(const std::string& text, const std::string& font, extended 
     }
     // The position goes through the same coordinate route as the lines; it
     // is written first, as it is what can throw.
-    char position[2 * pointroom];
-    char* end = writecoord(position, xmemo, x, xleft, xright, pagewidth);
+    char position[2 * pageaxis::textroom + 1];
+    char* end = xaxis.write(position, x);
     *end++ = ' ';
-    end = writecoord(end, ymemo, y, ybottom, ytop, pageheight);
+    end = yaxis.write(end, y);
     const std::string_view point(position, static_cast<std::size_t>(end - position));
     if (angle != 0 && angle != matrixangle) {
         // Labels along one scale share their angle: its matrix is worked out once.
@@ -683,7 +600,7 @@ void tpdf::writetext(const std::string& text, const std::string& font, extended 
         sizetext, static_cast<std::size_t>(
                       std::to_chars(sizetext, sizetext + sizeof sizetext, size).ptr - sizetext));
 
-    applycolors({}, strokecolor, fillchange(color), color);
+    applycolors({}, currentstroke, fillchange(color), color);
     // BT, font, position, rise, text, ET: the lines are written into the
     // buffer in one go, each added as it ends.
     const std::size_t length = 4 + (font.size() + sizeview.size() + 7) +
@@ -692,11 +609,12 @@ void tpdf::writetext(const std::string& text, const std::string& font, extended 
                                (shown.size() + 7) + 4;
     char* p = room(length);
     const auto line = [&](std::initializer_list<std::string_view> parts) {
+        char* const start = p;
         for (const std::string_view part : parts) {
             p = append(p, part);
         }
         p = append(p, "\r\n");
-        commitline(p);
+        commitline(start, p);
     };
     line({"BT"});
     line({"/", font, " ", sizeview, " Tf"});
@@ -710,4 +628,146 @@ void tpdf::writetext(const std::string& text, const std::string& font, extended 
     }
     line({"(", shown, ") Tj"});
     line({"ET"});
+}
+
+// tpdf: the public face. Each operation hands its work to the page writer.
+
+tpdf::tpdf(UserDialogs* given)
+    : writer(std::make_unique<pagewriter>()), dialogs(given != nullptr ? given : &defaultdialogs())
+{
+}
+
+tpdf::~tpdf() = default;
+
+std::string tpdf::text() const
+{
+    return std::string(writer->document());
+}
+
+const std::vector<std::string>& tpdf::linelist() const
+{
+    // The copy belongs to the writer behind this one; asking for it changes no line.
+    return writer->linelist();
+}
+
+void tpdf::moveto(extended x, extended y)
+{
+    writer->moveto(x, y);
+}
+
+void tpdf::lineto(extended x, extended y)
+{
+    writer->lineto(x, y);
+}
+
+void tpdf::addcurvetopath(extended x1, extended y1, extended x2, extended y2, extended x3,
+                          extended y3)
+{
+    writer->addcurvetopath(x1, y1, x2, y2, x3, y3);
+}
+
+void tpdf::startpath(TColor strokecolor, TColor fillcolor, extended x, extended y)
+{
+    writer->startpath(strokecolor, fillcolor, x, y);
+}
+
+void tpdf::endpath(bool closed, bool filled)
+{
+    writer->endpath(closed, filled);
+}
+
+void tpdf::circlebyradius(TColor strokecolor, bool filled, extended cx, extended cy, extended r,
+                          TColor fillcolor)
+{
+    writer->circlebyradius(strokecolor, filled, cx, cy, r, fillcolor);
+}
+
+void tpdf::circle(TColor strokecolor, bool filled, extended cx, extended cy, extended px,
+                  extended py, TColor fillcolor)
+{
+    writer->circle(strokecolor, filled, cx, cy, px, py, fillcolor);
+}
+
+void tpdf::ellips(TColor strokecolor, bool filled, extended x1, extended y1, extended x2,
+                  extended y2, TColor fillcolor)
+{
+    writer->ellips(strokecolor, filled, x1, y1, x2, y2, fillcolor);
+}
+
+void tpdf::rotatedellips(TColor strokecolor, bool filled, extended x1, extended y1, extended x2,
+                         extended y2, TColor fillcolor, extended angle)
+{
+    writer->rotatedellips(strokecolor, filled, x1, y1, x2, y2, fillcolor, angle);
+}
+
+void tpdf::arc(TColor strokecolor, extended cx, extended cy, extended rx, extended ry,
+               extended startangle, extended endangle)
+{
+    writer->arc(strokecolor, cx, cy, rx, ry, startangle, endangle);
+}
+
+void tpdf::chord(TColor strokecolor, bool filled, extended cx, extended cy, extended rx,
+                 extended ry, extended startangle, extended endangle, TColor fillcolor)
+{
+    writer->chord(strokecolor, filled, cx, cy, rx, ry, startangle, endangle, fillcolor);
+}
+
+void tpdf::pie(TColor strokecolor, bool filled, extended cx, extended cy, extended rx, extended ry,
+               extended startangle, extended endangle, TColor fillcolor)
+{
+    writer->pie(strokecolor, filled, cx, cy, rx, ry, startangle, endangle, fillcolor);
+}
+
+void tpdf::textout(const std::string& text, const std::string& font, extended x, extended y,
+                   std::int32_t size, TColor color, extended angle)
+{
+    writer->textout(text, font, x, y, size, color, angle);
+}
+
+void tpdf::textout2(const std::string& text, const std::string& font, extended x, extended y,
+                    extended rise, std::int32_t size, TColor color, extended angle)
+{
+    writer->textout2(text, font, x, y, rise, size, color, angle);
+}
+
+void tpdf::begindoc(extended width, extended height, extended xleft, extended xright,
+                    extended ybottom, extended ytop)
+{
+    writer->begindoc(width, height, xleft, xright, ybottom, ytop);
+}
+
+void tpdf::linewidth(extended width)
+{
+    writer->linewidth(width);
+}
+
+void tpdf::drawline(TColor color, bool dashed, extended x1, extended y1, extended x2, extended y2)
+{
+    writer->drawline(color, dashed, x1, y1, x2, y2);
+}
+
+void tpdf::drawvector(TColor color, extended x, extended y, extended dx, extended dy)
+{
+    writer->drawvector(color, x, y, dx, dy);
+}
+
+void tpdf::addlinetopath(extended x1, extended y1, extended x2, extended y2)
+{
+    writer->addlinetopath(x1, y1, x2, y2);
+}
+
+void tpdf::rectangle(TColor strokecolor, bool filled, extended x1, extended y1, extended x2,
+                     extended y2, TColor fillcolor)
+{
+    writer->rectangle(strokecolor, filled, x1, y1, x2, y2, fillcolor);
+}
+
+void tpdf::enddoc()
+{
+    writer->enddoc();
+}
+
+void tpdf::clear()
+{
+    writer->clear();
 }

@@ -2,11 +2,11 @@
 
 #include <cmath>
 
+#include "pdf/extended.h"
 #include "pdf/matherror.h"
+#include "pdf/x87.h"
 
 namespace {
-
-using extended = long double;
 
 // Region breakpoints, each an extended constant of its own: the double
 // nearest 0.02425 lies above plow, and phigh is not 1 - plow.
@@ -54,6 +54,7 @@ extended taildenominator(extended q)
 
 double InverseCumNorm(double p)
 {
+    const tarvelin::extendedprecision precision;
     if (!(p > 0 && p < 1)) {
         throw EInvalidArgument("Inverse Cum Norm argument must be in range 0<p<1");
     }

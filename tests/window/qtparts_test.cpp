@@ -85,7 +85,7 @@ TEST_P(RealColorDialog, OnlyOkTakesColourAndCustomColoursAndTheProcessKeepsItsOw
 }
 
 INSTANTIATE_TEST_SUITE_P(Dialog, RealColorDialog, ::testing::Values(true, false),
-                         [](const auto& info) { return info.param ? "Ok" : "Cancel"; });
+                         [](const auto& test) { return test.param ? "Ok" : "Cancel"; });
 
 struct boxcase {
     const char* name;
@@ -154,7 +154,7 @@ INSTANTIATE_TEST_SUITE_P(
                 Answer::cancel},
         boxcase{"questionEscape", QMessageBox::Question, yesnocancel, QMessageBox::NoButton,
                 Answer::cancel}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& test) { return std::string(test.param.name); });
 
 TEST(DefaultHandler, MessageGetsAFullStopUnlessItEndsInOne)
 {
