@@ -3,6 +3,7 @@
 // callers use pdf/pdfgen.h.
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -134,7 +135,42 @@ private:
     std::unique_ptr<char[]> buffer;
     std::size_t capacity = 0;
     std::size_t used = 0;
-    std::vector<std::size_t> lineends;
+    // The offsets as a vector would keep them, but with the append inline:
+    // std::vector's push_back is left out of line in the drawing
+    // operations, and a call for every line costs a tenth of the page.
+    class offsets {
+    public:
+        [[gnu::always_inline]] void push_back(std::size_t v)
+        {
+            if (count == room) [[unlikely]] {
+                grow(count + 1);
+            }
+            values[count++] = v;
+        }
+        void reserve(std::size_t n)
+        {
+            if (n > room) {
+                grow(n);
+            }
+        }
+        void clear() { count = 0; }
+        [[nodiscard]] std::size_t size() const { return count; }
+        std::size_t operator[](std::size_t i) const { return values[i]; }
+
+    private:
+        void grow(std::size_t least)
+        {
+            const std::size_t n = std::max(least, 2 * room);
+            auto moved = std::make_unique_for_overwrite<std::size_t[]>(n);
+            std::copy(values.get(), values.get() + count, moved.get());
+            values = std::move(moved);
+            room = n;
+        }
+        std::unique_ptr<std::size_t[]> values;
+        std::size_t count = 0;
+        std::size_t room = 0;
+    };
+    offsets lineends;
     std::vector<std::string> linecopy;  // linelist's lines, extended as it is asked
     extended matrixangle = 0;           // the last text angle but 0, and its matrix numbers
     std::string matrixtext;

@@ -220,7 +220,10 @@ void pagewriter::addlines(std::string_view text, const std::vector<std::uint32_t
     used += text.size();
 }
 
-void pagewriter::commitline([[maybe_unused]] const char* start, const char* end)
+// Inline: every path line goes through it, and left to itself the compiler
+// makes it a call.
+[[gnu::always_inline]] inline void pagewriter::commitline([[maybe_unused]] const char* start,
+                                                          const char* end)
 {
     // A line written ahead must start exactly where the counted bytes end,
     // in the buffer as it is now (no room() since has moved it), end with its
