@@ -138,7 +138,7 @@ private:
     // The offsets as a vector would keep them, but with the append inline:
     // std::vector's push_back is left out of line in the drawing
     // operations, and a call for every line costs a tenth of the page.
-    class offsets {
+    class offsetlist {
     public:
         [[gnu::always_inline]] void push_back(std::size_t v)
         {
@@ -170,7 +170,7 @@ private:
         std::size_t count = 0;
         std::size_t room = 0;
     };
-    offsets lineends;
+    offsetlist lineends;
     std::vector<std::string> linecopy;  // linelist's lines, extended as it is asked
     extended matrixangle = 0;           // the last text angle but 0, and its matrix numbers
     std::string matrixtext;
