@@ -38,7 +38,8 @@ double number(std::string_view word, std::string_view line)
     return v;
 }
 
-// "(text) Tj" back to the text: our writer escapes only \, ( and ).
+// "(text) Tj" back to the text. The papers' labels need no escape but for
+// \, ( and ); an octal escape, for a control byte, is refused.
 std::string literal(std::string_view line)
 {
     if (line.size() < 5 || line.front() != '(' || line.substr(line.size() - 4) != ") Tj") {
@@ -48,6 +49,9 @@ std::string literal(std::string_view line)
     for (std::size_t i = 1; i + 4 < line.size(); ++i) {
         if (line[i] == '\\' && i + 5 < line.size()) {
             ++i;
+            if (line[i] >= '0' && line[i] <= '7') {
+                unknown(line);
+            }
         }
         out += line[i];
     }
