@@ -7,6 +7,8 @@
 #include <QMessageBox>
 #include <QUrl>
 
+using namespace tarvelin;
+
 namespace {
 
 QMessageBox::StandardButton showbox(QWidget* owner, QMessageBox::Icon icon, const std::string& text,

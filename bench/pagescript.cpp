@@ -181,7 +181,7 @@ pagescript readpage(std::string_view document)
 
 pagescript paperscript(std::string_view paper)
 {
-    const paperkind* kind = findpaper(paper);
+    const tarvelin::paperkind* kind = tarvelin::findpaper(paper);
     if (kind == nullptr) {
         throw std::runtime_error("page script: no paper " + std::string(paper));
     }

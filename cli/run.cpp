@@ -4,6 +4,8 @@
 
 #include "cli/options.h"
 
+using namespace tarvelin;
+
 namespace {
 
 // Speaks for the user at the terminal: never asks, opens only with --open.
@@ -27,7 +29,8 @@ public:
     void opendocument(const std::string& path) override
     {
         if (!opener(path)) {
-            err << "tarvelin-cli: could not open " << path << " in a PDF viewer (is xdg-open installed?)\n";
+            err << "tarvelin-cli: could not open " << path
+                << " in a PDF viewer (is xdg-open installed?)\n";
         }
     }
     int failures = 0;

@@ -18,6 +18,8 @@
 #include "fuzz/pdfcheck.h"
 #include "pdf/pdfgen.h"
 
+using namespace tarvelin;
+
 namespace {
 
 using lines = std::vector<std::string>;

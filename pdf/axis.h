@@ -21,6 +21,8 @@
 #include "pdf/extended.h"
 #include "pdf/matherror.h"
 
+namespace tarvelin {
+
 class pageaxis {
 public:
     pageaxis() = default;
@@ -92,3 +94,5 @@ private:
     entry entries[4];
     unsigned next = 0;  // the entry to replace next
 };
+
+}  // namespace tarvelin

@@ -2,6 +2,8 @@
 
 #include <iostream>
 
+namespace tarvelin {
+
 void StreamDialogs::information(const std::string& text)
 {
     std::cout << text << '\n' << std::flush;
@@ -24,3 +26,5 @@ UserDialogs& defaultdialogs()
     static StreamDialogs streamdialogs;
     return streamdialogs;
 }
+
+}  // namespace tarvelin

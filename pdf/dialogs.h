@@ -4,6 +4,8 @@
 
 #include <string>
 
+namespace tarvelin {
+
 enum class Answer { yes, no, cancel };
 
 class UserDialogs {
@@ -31,3 +33,5 @@ public:
 
 // The dialogs a writer uses when it is given none: stream dialogs.
 UserDialogs& defaultdialogs();
+
+}  // namespace tarvelin

@@ -17,6 +17,8 @@
 #include "pdf/pdfstring.h"
 #include "pdf/savefile.h"
 
+namespace tarvelin {
+
 namespace {
 
 struct fontentry {
@@ -55,10 +57,7 @@ bool isfont(const std::string& name)
 
 std::string stroketext(TColor color)
 {
-    const TColor rgb = colortorgb(color);
-    const unsigned red = rgb & 0xFF;
-    const unsigned green = (rgb >> 8) & 0xFF;
-    const unsigned blue = (rgb >> 16) & 0xFF;
+    const auto [red, green, blue] = channelsof(colortorgb(color));
     if (red == green && green == blue) {
         return colorpart(red) + " G";
     }
@@ -774,3 +773,5 @@ void tpdf::clear()
 {
     writer->clear();
 }
+
+}  // namespace tarvelin

@@ -10,6 +10,8 @@
 #include <random>
 #include <system_error>
 
+namespace tarvelin {
+
 namespace {
 
 [[noreturn]] void fail(const std::string& what)
@@ -134,3 +136,5 @@ void replacefile(const std::string& requested, std::string_view bytes)
         throw;
     }
 }
+
+}  // namespace tarvelin

@@ -10,6 +10,8 @@
 #include "process.h"
 #include "testutil.h"
 
+using namespace tarvelin;
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -86,7 +88,8 @@ const std::vector<usagecase>& usagecases()
         {{"millimeter", "-o"}, "option -o needs a value"},
         {{"millimeter", "--output"}, "option --output needs a value"},
         {{"millimeter", "--dir"}, "option --dir needs a value"},
-        {{"--output", "a.pdf", "millimeter", "millimeter"}, "--output \"a.pdf\" needs a single paper"},
+        {{"--output", "a.pdf", "millimeter", "millimeter"},
+         "--output \"a.pdf\" needs a single paper"},
         {{"-o", "a.pdf", "millimeter", "log"}, "--output \"a.pdf\" needs a single paper"},
         {{"--output", "a.pdf", "all"}, "--output \"a.pdf\" needs a single paper"},
         {{"--output", "", "millimeter"}, "the file name of --output is empty"},

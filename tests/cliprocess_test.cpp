@@ -16,6 +16,8 @@
 #include "process.h"
 #include "testutil.h"
 
+using namespace tarvelin;
+
 namespace {
 
 namespace fs = std::filesystem;

@@ -110,7 +110,7 @@ struct writer {
 
 TEST(PageScript, EveryPaperReadsBackToItsContentStream)
 {
-    for (const paperkind& paper : allpapers()) {
+    for (const tarvelin::paperkind& paper : tarvelin::allpapers()) {
         for (const TColor color : {clBlack, TColor{0x336699}}) {
             SCOPED_TRACE(std::string(paper.name) + (color == clBlack ? " black" : " blue"));
             tpdf pdf;

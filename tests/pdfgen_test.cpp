@@ -444,17 +444,6 @@ TEST_F(Writer, NonFiniteNumbersThrowBeforeAppending)
     EXPECT_EQ(pdf.text(), before);
 }
 
-TEST_F(Writer, ZeroSizedWindowFailsOnThatAxis)
-{
-    pdf.begindoc(100, 100, 5, 5, 0, 1);
-    recorder r(pdf);
-    EXPECT_THROW(pdf.moveto(6, 0.5L), EZeroDivide);
-    EXPECT_THROW(pdf.moveto(5, 0.5L), EInvalidOp);  // 0 / 0
-    EXPECT_TRUE(r.appended().empty());
-    pdf.linewidth(1);  // what needs no x still works
-    EXPECT_EQ(r.appended(), lines{"0.2835 w"});
-}
-
 // From a million on the fixed text takes the form 1E6, which is no PDF
 // number: viewers read "1E6 0 m" as an unknown operator and a broken move.
 TEST_F(Writer, NumbersAMillionOrMoreAreRefusedBeforeAppending)

@@ -1,10 +1,9 @@
+#include <gtest/gtest.h>
 #include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
-
-#include <gtest/gtest.h>
 
 #include <cerrno>
 #include <csignal>
@@ -22,6 +21,8 @@
 #include "pdf/savefile.h"
 #include "process.h"
 #include "testutil.h"
+
+using namespace tarvelin;
 
 namespace {
 
@@ -64,7 +65,8 @@ void save(const std::string& path, UserDialogs& dialogs)
 
 std::string failuretext(const std::string& name)
 {
-    return "error: Failed to save " + name + "; " + name + " might be in use by another application.";
+    return "error: Failed to save " + name + "; " + name +
+           " might be in use by another application.";
 }
 
 TEST(Save, AnswersToThePreviewQuestion)
@@ -151,7 +153,9 @@ std::map<std::string, std::string> snapshot(const std::string& root)
 }
 
 const std::string goodfile = "%PDF-1.1 the user's good file, which a failed save must keep";
-const std::string hostilename = "with blank;$(touch pwned) 'q\"uote `x` gr\xC3\xA4" "ph.pdf";
+const std::string hostilename =
+    "with blank;$(touch pwned) 'q\"uote `x` gr\xC3\xA4"
+    "ph.pdf";
 
 // A small file system of its own, mounted for one case; needs root.
 class smalltmpfs {
@@ -191,8 +195,8 @@ const std::vector<savefault>& savefaults()
     using mount = std::unique_ptr<smalltmpfs>;
     static const std::vector<savefault> cases = {
         {"missing folder",
-         [](const tempdir& d, mount&) { return d.file("no such folder/millimeter.pdf"); },
-         false, std::nullopt},
+         [](const tempdir& d, mount&) { return d.file("no such folder/millimeter.pdf"); }, false,
+         std::nullopt},
         {"folder in the file's place",
          [](const tempdir& d, mount&) {
              fs::create_directory(d.file("millimeter.pdf"));
@@ -238,8 +242,8 @@ const std::vector<savefault>& savefaults()
          },
          false, 4096},
         {"odd name in a missing folder",
-         [](const tempdir& d, mount&) { return d.file("no such folder/" + hostilename); },
-         false, std::nullopt},
+         [](const tempdir& d, mount&) { return d.file("no such folder/" + hostilename); }, false,
+         std::nullopt},
         {"odd name in a read-only folder",
          [](const tempdir& d, mount&) {
              fs::create_directory(d.file("ro"));
@@ -336,8 +340,10 @@ TEST(Save, DevicesAreWrittenInPlace)
 TEST(Save, NamesWithShellCharactersAreJustNames)
 {
     testutil::tempdir dir;
-    for (const char* name : {"with blank.pdf", "quote'and\"double.pdf", "semi;colon.pdf",
-                             "$(touch pwned).pdf", "gr\xC3\xA4" "ph paper.pdf"}) {
+    for (const char* name :
+         {"with blank.pdf", "quote'and\"double.pdf", "semi;colon.pdf", "$(touch pwned).pdf",
+          "gr\xC3\xA4"
+          "ph paper.pdf"}) {
         scripteddialogs dialogs;
         save(dir.file(name), dialogs);
         EXPECT_EQ(testutil::readfile(dir.file(name)), document()) << name;

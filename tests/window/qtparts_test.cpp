@@ -15,6 +15,8 @@
 #include "app/qtdialogs.h"
 #include "scripted.h"
 
+using namespace tarvelin;
+
 namespace {
 
 TEST(ColorConvert, RedLivesInTheLowByte)
@@ -230,7 +232,7 @@ TEST(Desktop, InstallPutsBothProgramsTheEntryAndTheIcon)
         EXPECT_NE(fs::status(path).permissions() & fs::perms::owner_exec, fs::perms::none);
     }
     const std::string entry =
-        testutil::readfile(prefix.file("share/applications/tarvelin.desktop"));
+        testutil::readfile(prefix.file("share/applications/io.github.tarvelin.Tarvelin.desktop"));
     EXPECT_NE(entry.find("\nExec=tarvelin\n"), std::string::npos);
     EXPECT_NE(entry.find("\nIcon=tarvelin\n"), std::string::npos);
     const std::string icon =
