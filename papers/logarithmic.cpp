@@ -74,13 +74,32 @@ std::string label(int n)
     return std::to_string(n);
 }
 
+// The places of a scale's lines, decade by decade in drawing order, worked
+// out once like the logarithms they come from: every page draws the same
+// ones, and the arithmetic costs more than writing the line. The caller
+// holds the extended precision.
+template <std::size_t perdecade, int decades>
+std::array<extended, perdecade * decades> scaleplaces(const std::array<extended, perdecade>& logs,
+                                                      extended (*place)(extended, int))
+{
+    std::array<extended, perdecade * decades> p{};
+    std::size_t i = 0;
+    for (int d = 0; d < decades; ++d) {
+        for (const extended logv : logs) {
+            p[i++] = place(logv, d);
+        }
+    }
+    return p;
+}
+
 // Main horizontal lines, reaching 0.2 cm left of the grid; each decade is
 // labelled 2 to 10 and the label follows its line.
 void verticalscalemain(tpdf& pdf, TColor color)
 {
+    static const std::array<extended, 40> places = scaleplaces<10, 4>(mainlogs(), decadey);
     for (int d = 0; d <= 3; ++d) {
         for (int n = 1; n <= 10; ++n) {
-            const extended y = decadey(mainlogs()[static_cast<std::size_t>(n - 1)], d);
+            const extended& y = places[static_cast<std::size_t>(10 * d + n - 1)];
             pdf.drawline(color, false, 0.8L, y, 18, y);
             if (n != 1) {
                 pdf.textout(label(n), "F5", 0.7L, y - 0.1L, 8, color, upwards);
@@ -91,20 +110,19 @@ void verticalscalemain(tpdf& pdf, TColor color)
 
 void verticalscalefine(tpdf& pdf, TColor color)
 {
-    for (int d = 0; d <= 3; ++d) {
-        for (const extended logv : finelogs()) {
-            const extended y = decadey(logv, d);
-            pdf.drawline(color, false, 1, y, 18, y);
-        }
+    static const std::array<extended, 160> places = scaleplaces<40, 4>(finelogs(), decadey);
+    for (const extended& y : places) {
+        pdf.drawline(color, false, 1, y, 18, y);
     }
 }
 
 // Main vertical lines, reaching 0.2 cm below the grid, labelled along the bottom.
 void horizontalscalemain(tpdf& pdf, TColor color)
 {
+    static const std::array<extended, 30> places = scaleplaces<10, 3>(mainlogs(), decadex);
     for (int d = 0; d <= 2; ++d) {
         for (int n = 1; n <= 10; ++n) {
-            const extended x = decadex(mainlogs()[static_cast<std::size_t>(n - 1)], d);
+            const extended& x = places[static_cast<std::size_t>(10 * d + n - 1)];
             pdf.drawline(color, false, x, 0.8L, x, 28);
             if (n != 1) {
                 pdf.textout(label(n), "F5", x - 0.1L, 0.5L, 8, color, 0);
@@ -115,11 +133,9 @@ void horizontalscalemain(tpdf& pdf, TColor color)
 
 void horizontalscalefine(tpdf& pdf, TColor color)
 {
-    for (int d = 0; d <= 2; ++d) {
-        for (const extended logv : finelogs()) {
-            const extended x = decadex(logv, d);
-            pdf.drawline(color, false, x, 1, x, 28);
-        }
+    static const std::array<extended, 120> places = scaleplaces<40, 3>(finelogs(), decadex);
+    for (const extended& x : places) {
+        pdf.drawline(color, false, x, 1, x, 28);
     }
 }
 
