@@ -178,6 +178,9 @@ private:
     std::vector<std::string> linecopy;  // linelist's lines, extended as it is asked
     extended matrixangle = 0;           // the last text angle but 0, and its matrix numbers
     std::string matrixtext;
+    std::string headtext;  // a label's "BT" and font lines, for this font and size
+    std::string headfont;
+    std::int32_t headsize = 0;
     pageaxis xaxis;
     pageaxis yaxis;
     long long streamstart = 0;   // byte offset at which the content stream's data begins

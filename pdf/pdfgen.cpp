@@ -596,40 +596,52 @@ void pagewriter::writetext(const std::string& text, const std::string& font, ext
             fixedtext(c) + " " + fixedtext(s) + " " + fixedtext(-s) + " " + fixedtext(c) + " ";
         matrixangle = angle;
     }
-    const std::string shown = pdfliteral(text);
-    char sizetext[16];
-    const std::string_view sizeview(
-        sizetext, static_cast<std::size_t>(
-                      std::to_chars(sizetext, sizetext + sizeof sizetext, size).ptr - sizetext));
+    // Labels are mostly plain ASCII, which goes into the literal as it is.
+    const bool plain = std::all_of(text.begin(), text.end(), [](char c) {
+        return c >= 0x20 && c <= 0x7E && c != '\\' && c != '(' && c != ')';
+    });
+    std::string escaped;
+    if (!plain) {
+        escaped = pdfliteral(text);
+    }
+    const std::string_view shown = plain ? std::string_view(text) : std::string_view(escaped);
+    if (font != headfont || size != headsize) {
+        // "BT" and the font line: the same for every label of a paper.
+        headtext = "BT\r\n/" + font + " " + std::to_string(size) + " Tf\r\n";
+        headfont = font;
+        headsize = size;
+    }
 
     applycolors({}, currentstroke, fillchange(color), color);
     // BT, font, position, rise, text, ET: the lines are written into the
     // buffer in one go, each added as it ends.
-    const std::size_t length = 4 + (font.size() + sizeview.size() + 7) +
-                               (angle != 0 ? matrixtext.size() : 0) + point.size() + 5 +
-                               (riseline != nullptr ? riseline->size() + 2 : 0) +
-                               (shown.size() + 7) + 4;
-    char* p = room(length);
-    const auto line = [&](std::initializer_list<std::string_view> parts) {
-        char* const start = p;
-        for (const std::string_view part : parts) {
-            p = append(p, part);
-        }
+    constexpr std::string_view tail = ") Tj\r\nET\r\n";
+    const std::size_t length = headtext.size() + (angle != 0 ? matrixtext.size() : 0) +
+                               point.size() + 5 + (riseline != nullptr ? riseline->size() + 2 : 0) +
+                               1 + shown.size() + tail.size();
+    char* const head = room(length);
+    char* p = append(head, headtext);
+    commitline(head, head + 4);
+    commitline(head + 4, p);
+    char* start = p;
+    if (angle != 0) {
+        p = append(p, matrixtext);
+    }
+    p = append(p, point);
+    p = append(p, angle == 0 ? " Td\r\n" : " Tm\r\n");
+    commitline(start, p);
+    if (riseline != nullptr) {
+        start = p;
+        p = append(p, *riseline);
         p = append(p, "\r\n");
         commitline(start, p);
-    };
-    line({"BT"});
-    line({"/", font, " ", sizeview, " Tf"});
-    if (angle == 0) {
-        line({point, " Td"});
-    } else {
-        line({matrixtext, point, " Tm"});
     }
-    if (riseline != nullptr) {
-        line({*riseline});
-    }
-    line({"(", shown, ") Tj"});
-    line({"ET"});
+    start = p;
+    *p++ = '(';
+    p = append(p, shown);
+    p = append(p, tail);
+    commitline(start, p - 4);
+    commitline(p - 4, p);
 }
 
 // tpdf: the public face. Each operation hands its work to the page writer.
