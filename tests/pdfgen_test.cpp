@@ -365,6 +365,11 @@ TEST_F(Writer, TextObjects)
               (lines{"BT", "/F14 9 Tf", "1.0000 1.0000 Td", "0.0000 Ts", "(r) Tj", "ET"}));
     pdf.textout2("r", "F2", 1, 1, -3.25L, 9, 0, 0);
     EXPECT_EQ(r.appended()[3], "-3.2500 Ts");
+    // The font line follows the size as well as the font, there and back.
+    pdf.textout("s", "F2", 1, 1, 10, 0, 0);
+    EXPECT_EQ(r.appended()[1], "/F2 10 Tf");
+    pdf.textout("s", "F2", 1, 1, 9, 0, 0);
+    EXPECT_EQ(r.appended()[1], "/F2 9 Tf");
 }
 
 TEST_F(Writer, TextColourGoesThroughTheFillCache)
