@@ -1,5 +1,6 @@
 #include "pdf/axis.h"
 
+#include "pdf/extendedbits.h"
 #include "pdf/fixedpoint.h"
 
 namespace tarvelin {
@@ -33,7 +34,7 @@ extended pageaxis::checkedpage(extended world) const
                                            std::uint64_t significand, std::uint16_t top)
 {
     // Any NaN or infinity leaves the estimate's text open too.
-    const auto w = static_cast<double>(world);
+    const double w = tarvelin::extendedtodouble(significand, top, world);
     const double v = (w - middle) * ratio;
     const double error = worlderror * std::fabs(w) + fixederror + relativeerror * std::fabs(v);
     char* end = approxcoordchars(out, v, error);
