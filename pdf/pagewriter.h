@@ -51,6 +51,9 @@ public:
                   extended ybottom, extended ytop);
     void linewidth(extended width);
     void drawline(TColor color, bool dashed, extended x1, extended y1, extended x2, extended y2);
+    // drawline where a dash or a colour line goes first.
+    void drawlineafterchange(TColor color, bool dashed, const extended& x1, const extended& y1,
+                             const extended& x2, const extended& y2);
     void drawvector(TColor color, extended x, extended y, extended dx, extended dy);
     void addlinetopath(extended x1, extended y1, extended x2, extended y2);
     void rectangle(TColor strokecolor, bool filled, extended x1, extended y1, extended x2,
@@ -75,6 +78,7 @@ private:
     [[nodiscard]] extended ypage(extended y) const;
     // Where the next length bytes go; grows the buffer when needed.
     char* room(std::size_t length);
+    void grow(std::size_t length);  // room's slow part: a buffer with room for length more
     // Writes the path line "x y op" in page coordinates with its CR LF at out,
     // which has pointroom bytes of room, and returns its end. Path lines are
     // written into the buffer's free room first and added by commitline once

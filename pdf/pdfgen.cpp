@@ -186,9 +186,19 @@ EInvalidFont::EInvalidFont(const std::string& font)
 {
 }
 
-char* pagewriter::room(std::size_t length)
+// Inline, the growth out of line: every line asks, and left to itself the
+// compiler makes the whole of it a call.
+[[gnu::always_inline]] inline char* pagewriter::room(std::size_t length)
 {
     if (capacity - used < length) [[unlikely]] {
+        grow(length);
+    }
+    return buffer.get() + used;
+}
+
+[[gnu::noinline]] void pagewriter::grow(std::size_t length)
+{
+    {
         const std::size_t grown = std::max(2 * capacity, used + length);
         auto moved = std::make_unique_for_overwrite<char[]>(grown);
         if (used != 0) {
@@ -197,7 +207,6 @@ char* pagewriter::room(std::size_t length)
         buffer = std::move(moved);
         capacity = grown;
     }
-    return buffer.get() + used;
 }
 
 void pagewriter::addline(std::string_view line)
@@ -525,6 +534,15 @@ void pagewriter::drawline(TColor color, bool dashed, extended x1, extended y1, e
         commitline(stroke, stroke + 3);
         return;
     }
+    drawlineafterchange(color, dashed, x1, y1, x2, y2);
+}
+
+// Out of line, so that the compiler does not merge the usual case into it:
+// merged, the usual case paid for this one's colour and dash bookkeeping.
+[[gnu::noinline]] void pagewriter::drawlineafterchange(TColor color, bool dashed,
+                                                       const extended& x1, const extended& y1,
+                                                       const extended& x2, const extended& y2)
+{
     constexpr std::string_view dash = "[2 2] 0 d";
     const std::string_view strokeline = strokechange(color);
     const std::string_view fillline = fillchange(clWhite);
