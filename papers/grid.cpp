@@ -11,11 +11,22 @@ void centimetreverticals(tpdf& pdf, TColor color)
 
 void millimetreverticals(tpdf& pdf, TColor color)
 {
-    // Each position is the integer over ten, never a running sum of steps.
     for (int i = 10; i <= 180; ++i) {
-        const extended x = static_cast<extended>(i) / 10;
-        pdf.drawline(color, false, x, 1, x, 28);
+        pdf.drawline(color, false, tenths()[static_cast<std::size_t>(i)], 1,
+                     tenths()[static_cast<std::size_t>(i)], 28);
     }
+}
+
+const std::array<extended, 281>& tenths()
+{
+    static const std::array<extended, 281> values = [] {
+        std::array<extended, 281> v{};
+        for (std::size_t i = 0; i < v.size(); ++i) {
+            v[i] = static_cast<extended>(i) / 10;
+        }
+        return v;
+    }();
+    return values;
 }
 
 }  // namespace tarvelin

@@ -18,7 +18,7 @@ void drawmillimeterpaper(tpdf& pdf, TColor color)
     pdf.linewidth(0.01L);
     millimetreverticals(pdf, color);
     for (int i = 10; i <= 280; ++i) {
-        const extended y = static_cast<extended>(i) / 10;
+        const extended& y = tenths()[static_cast<std::size_t>(i)];
         pdf.drawline(color, false, 1, y, 18, y);
     }
     pdf.enddoc();

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "papers/grid.h"
 #include "papers/papers.h"
 #include "pdf/numtext.h"
 #include "pdf/x87.h"
@@ -111,7 +112,7 @@ void drawnormalpaper(tpdf& pdf, TColor color)
     }
     pdf.linewidth(0.01L);
     for (int i = 10; i <= 180; ++i) {
-        const extended y = static_cast<extended>(i) / 10;
+        const extended& y = tenths()[static_cast<std::size_t>(i)];
         pdf.drawline(color, false, 1, y, 28, y);
     }
     for (const double a : at.fine) {
