@@ -2,7 +2,6 @@
 
 #include <QApplication>
 #include <QDesktopServices>
-#include <QFile>
 #include <QFileInfo>
 #include <QMessageBox>
 #include <QUrl>
@@ -60,6 +59,7 @@ void QtDialogs::error(const std::string& text)
 void QtDialogs::opendocument(const std::string& path)
 {
     // A file URL goes to the desktop's handler directly; no shell sees the name.
-    const QString absolute = QFileInfo(QFile::decodeName(path.c_str())).absoluteFilePath();
+    // The name is UTF-8, as the core has it.
+    const QString absolute = QFileInfo(QString::fromStdString(path)).absoluteFilePath();
     QDesktopServices::openUrl(QUrl::fromLocalFile(absolute));
 }

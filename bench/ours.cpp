@@ -31,12 +31,11 @@ public:
 // document exactly as the button would save it, without the disk.
 void paperinmemory(benchmark::State& state, const paperkind* paper)
 {
-    const drawpaper draw = paper->draw;
     measuredocument(
         state,
-        [draw] {
+        [paper] {
             tpdf pdf;
-            draw(pdf, clBlack);
+            paper->draw(pdf, clBlack);
             return pdf.text();
         },
         "ours-" + std::string(paper->name));

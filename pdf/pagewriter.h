@@ -17,17 +17,50 @@
 
 namespace tarvelin {
 
+// Where each line of the document ends: the offset just past its CR LF.
+// Every drawing operation appends to it, so the append is a compare and a
+// store inline, and only growing is a call.
+class lineoffsets {
+public:
+    [[gnu::always_inline]] void push_back(std::size_t end)
+    {
+        if (count == room) [[unlikely]] {
+            grow(count + 1);
+        }
+        ends[count++] = end;
+    }
+    [[nodiscard]] std::size_t size() const { return count; }
+    [[nodiscard]] std::size_t operator[](std::size_t i) const { return ends[i]; }
+    void clear() { count = 0; }
+    void reserve(std::size_t n)
+    {
+        if (n > room) {
+            grow(n);
+        }
+    }
+
+private:
+    void grow(std::size_t atleast);
+
+    std::unique_ptr<std::size_t[]> ends;
+    std::size_t count = 0;
+    std::size_t room = 0;
+};
+
 class pagewriter {
 public:
     pagewriter() = default;
     pagewriter(const pagewriter&) = delete;
     pagewriter& operator=(const pagewriter&) = delete;
 
-    void moveto(extended x, extended y);
-    void lineto(extended x, extended y);
+    // The path and line operations take their numbers by reference: tpdf
+    // hands on its own arguments, and copying extended values costs more
+    // than the rest of the call.
+    void moveto(const extended& x, const extended& y);
+    void lineto(const extended& x, const extended& y);
     void addcurvetopath(extended x1, extended y1, extended x2, extended y2, extended x3,
                         extended y3);
-    void startpath(TColor strokecolor, TColor fillcolor, extended x, extended y);
+    void startpath(TColor strokecolor, TColor fillcolor, const extended& x, const extended& y);
     void endpath(bool closed, bool filled);
     void circlebyradius(TColor strokecolor, bool filled, extended cx, extended cy, extended r,
                         TColor fillcolor);
@@ -50,12 +83,14 @@ public:
     void begindoc(extended width, extended height, extended xleft, extended xright,
                   extended ybottom, extended ytop);
     void linewidth(extended width);
-    void drawline(TColor color, bool dashed, extended x1, extended y1, extended x2, extended y2);
+    void drawline(TColor color, bool dashed, const extended& x1, const extended& y1,
+                  const extended& x2, const extended& y2);
     // drawline where a dash or a colour line goes first.
     void drawlineafterchange(TColor color, bool dashed, const extended& x1, const extended& y1,
                              const extended& x2, const extended& y2);
     void drawvector(TColor color, extended x, extended y, extended dx, extended dy);
-    void addlinetopath(extended x1, extended y1, extended x2, extended y2);
+    void addlinetopath(const extended& x1, const extended& y1, const extended& x2,
+                       const extended& y2);
     void rectangle(TColor strokecolor, bool filled, extended x1, extended y1, extended x2,
                    extended y2, TColor fillcolor);
     void enddoc();
@@ -143,42 +178,7 @@ private:
     std::unique_ptr<char[]> buffer;
     std::size_t capacity = 0;
     std::size_t used = 0;
-    // The offsets as a vector would keep them, but with the append inline:
-    // std::vector's push_back is left out of line in the drawing
-    // operations, and a call for every line costs a tenth of the page.
-    class offsetlist {
-    public:
-        [[gnu::always_inline]] void push_back(std::size_t v)
-        {
-            if (count == room) [[unlikely]] {
-                grow(count + 1);
-            }
-            values[count++] = v;
-        }
-        void reserve(std::size_t n)
-        {
-            if (n > room) {
-                grow(n);
-            }
-        }
-        void clear() { count = 0; }
-        [[nodiscard]] std::size_t size() const { return count; }
-        std::size_t operator[](std::size_t i) const { return values[i]; }
-
-    private:
-        void grow(std::size_t least)
-        {
-            const std::size_t n = std::max(least, 2 * room);
-            auto moved = std::make_unique_for_overwrite<std::size_t[]>(n);
-            std::copy(values.get(), values.get() + count, moved.get());
-            values = std::move(moved);
-            room = n;
-        }
-        std::unique_ptr<std::size_t[]> values;
-        std::size_t count = 0;
-        std::size_t room = 0;
-    };
-    offsetlist lineends;
+    lineoffsets lineends;
     std::vector<std::string> linecopy;  // linelist's lines, extended as it is asked
     extended matrixangle = 0;           // the last text angle but 0, and its matrix numbers
     std::string matrixtext;

@@ -28,8 +28,7 @@ struct outcome {
 outcome runin(const testutil::tempdir& dir, lines args)
 {
     testutil::fixeddate date;
-    const fs::path cwd = fs::current_path();
-    fs::current_path(dir.path());
+    const testutil::workingdir here(dir.path());
     outcome o;
     std::ostringstream out;
     std::ostringstream err;
@@ -37,7 +36,6 @@ outcome runin(const testutil::tempdir& dir, lines args)
         o.opened.push_back(p);
         return true;
     });
-    fs::current_path(cwd);
     o.out = out.str();
     o.err = err.str();
     return o;
@@ -69,7 +67,8 @@ struct usagecase {
 
 const std::vector<usagecase>& usagecases()
 {
-    const std::string papers = " (choose from millimeter log loglog normal all)";
+    const std::string papers =
+        " (choose from millimeter log loglog normal lognormal weibull gumbel all every)";
     const std::string colours = " (use #RRGGBB, RRGGBB or a basic colour name)";
     static const std::vector<usagecase> cases = {
         {{"graph"}, "unknown paper \"graph\"" + papers},

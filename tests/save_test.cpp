@@ -29,23 +29,7 @@ namespace {
 namespace fs = std::filesystem;
 using lines = std::vector<std::string>;
 
-// Records what the writer says and answers the question as told.
-class scripteddialogs : public UserDialogs {
-public:
-    explicit scripteddialogs(Answer given = Answer::no) : answer(given) {}
-    void information(const std::string& t) override { said.push_back("info: " + t); }
-    Answer question(const std::string& t) override
-    {
-        said.push_back("question: " + t);
-        return answer;
-    }
-    void error(const std::string& t) override { said.push_back("error: " + t); }
-    void opendocument(const std::string& p) override { said.push_back("open: " + p); }
-    lines said;
-
-private:
-    Answer answer;
-};
+using testutil::recordingdialogs;
 
 std::string document()
 {
@@ -78,7 +62,7 @@ TEST(Save, AnswersToThePreviewQuestion)
     for (const auto& c : cases) {
         testutil::tempdir dir;
         const std::string path = dir.file("millimeter.pdf");
-        scripteddialogs dialogs(c.answer);
+        recordingdialogs dialogs(c.answer);
         save(path, dialogs);
         lines expected = {"info: Succesfully saved " + path + ".",
                           "question: Succesfully saved " + path + ".\r\rPreview?"};
@@ -97,7 +81,7 @@ TEST(Save, ReplacesAnExistingFileAndKeepsItsPermissions)
     const std::string path = dir.file("millimeter.pdf");
     testutil::writefile(path, "old contents, much longer than nothing at all");
     ::chmod(path.c_str(), 0640);
-    scripteddialogs dialogs;
+    recordingdialogs dialogs;
     save(path, dialogs);
     EXPECT_EQ(testutil::readfile(path), document());
     struct stat st {};
@@ -111,7 +95,7 @@ TEST(Save, ThroughASymbolicLinkReplacesItsTarget)
     testutil::tempdir dir;
     testutil::writefile(dir.file("real.pdf"), "old");
     fs::create_symlink("real.pdf", dir.file("link.pdf"));
-    scripteddialogs dialogs;
+    recordingdialogs dialogs;
     save(dir.file("link.pdf"), dialogs);
     EXPECT_TRUE(fs::is_symlink(dir.file("link.pdf")));
     EXPECT_EQ(testutil::readfile(dir.file("real.pdf")), document());
@@ -302,7 +286,7 @@ TEST(Save, FailuresKeepTheOldFileAndLeaveNoTemporary)
                 EXPECT_EQ(cli.out(), "");
             } else {
                 const auto attempt = [&] {
-                    scripteddialogs dialogs(Answer::yes);
+                    recordingdialogs dialogs(Answer::yes);
                     save(target, dialogs);
                     return dialogs.said == lines{"error: " + failure} ? 0 : 1;
                 };
@@ -320,7 +304,7 @@ TEST(Save, FailuresKeepTheOldFileAndLeaveNoTemporary)
 TEST(Save, BufferIsUnchangedByAFailedSave)
 {
     testutil::fixeddate date;
-    scripteddialogs dialogs;
+    recordingdialogs dialogs;
     tpdf pdf(&dialogs);
     drawmillimeterpaper(pdf, clBlack);
     const std::string before = pdf.text();
@@ -344,7 +328,7 @@ TEST(Save, NamesWithShellCharactersAreJustNames)
          {"with blank.pdf", "quote'and\"double.pdf", "semi;colon.pdf", "$(touch pwned).pdf",
           "gr\xC3\xA4"
           "ph paper.pdf"}) {
-        scripteddialogs dialogs;
+        recordingdialogs dialogs;
         save(dir.file(name), dialogs);
         EXPECT_EQ(testutil::readfile(dir.file(name)), document()) << name;
     }
@@ -359,7 +343,7 @@ TEST(Save, TheLongestNameSaves)
     testutil::tempdir dir;
     const std::string name = std::string(255 - 4, 'a') + ".pdf";
     testutil::writefile(dir.file(name), goodfile);
-    scripteddialogs dialogs;
+    recordingdialogs dialogs;
     save(dir.file(name), dialogs);
     EXPECT_EQ(dialogs.said.front(), "info: Succesfully saved " + dir.file(name) + ".");
     EXPECT_EQ(testutil::readfile(dir.file(name)), document());
