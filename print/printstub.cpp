@@ -11,7 +11,7 @@ bool printingavailable()
 printoutcome printdocument(const printjob& /*job*/)
 {
     printoutcome out;
-    out.reason = "this build has no printing: it was made without CUPS (libcups2-dev)";
+    out.reason = "this build has no printing: it was made without CUPS";
     return out;
 }
 
