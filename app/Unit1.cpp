@@ -2,10 +2,12 @@
 
 #include <QComboBox>
 #include <QDir>
+#include <QDoubleSpinBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QSpinBox>
 #include <QStringList>
 #include <QTimer>
 #include <array>
@@ -47,7 +49,12 @@ struct addedtexts {
     const char* make;
     const char* preview;
     const char* previewtitle;           // followed by the paper's name
-    std::array<const char*, 4> papers;  // the paper chooser's items, in the order of allpapers()
+    std::array<const char*, 7> papers;  // the paper chooser's items, in the order of everypaper()
+    const char* decades;
+    const char* owndecades;  // the decade count left to the paper
+    const char* pagesize;
+    const char* asdesigned;  // the size chooser's first item: the paper's own page
+    const char* margin;
 };
 
 namespace {
@@ -125,7 +132,13 @@ const addedtexts dutchadded = {
     "&Voorbeeld...",
     "Voorbeeld: ",
     {"millimeterpapier", "logaritmisch papier", "dubbellogaritmisch papier",
-     "normaalwaarschijnlijkheidspapier"},
+     "normaalwaarschijnlijkheidspapier", "lognormaal waarschijnlijkheidspapier", "Weibullpapier",
+     "Gumbelpapier"},
+    "Deca&den:",
+    "eigen",
+    "&Formaat:",
+    "zoals ontworpen",
+    "Ma&rge (mm):",
 };
 
 const addedtexts englishadded = {
@@ -138,7 +151,12 @@ const addedtexts englishadded = {
     "Pre&view...",
     "Preview: ",
     {"millimeter paper", "logarithmic paper", "double logarithmic paper",
-     "normal probability paper"},
+     "normal probability paper", "log-normal probability paper", "Weibull paper", "Gumbel paper"},
+    "&Decades:",
+    "own",
+    "Page &size:",
+    "as designed",
+    "Mar&gin (mm):",
 };
 
 QPushButton* makebutton(QWidget* parent, const char* text, int left, int top, int width, int height)
@@ -211,26 +229,58 @@ TForm1::TForm1(ColorChooser* chooser, UserDialogs* dialogs, QWidget* parent)
     paperlabel = new QLabel(this);
     paperlabel->setGeometry(48, 320, 73, 21);
     paperchooser = new QComboBox(this);
-    paperchooser->setGeometry(128, 320, 249, 21);
-    for (const paperkind& paper : allpapers()) {
+    paperchooser->setGeometry(128, 320, 161, 21);
+    for (const paperkind& paper : everypaper()) {
         paperchooser->addItem(
             QString(),
             QString::fromLatin1(paper.name.data(), static_cast<qsizetype>(paper.name.size())));
     }
     paperlabel->setBuddy(paperchooser);
-    chosenpaperbutton = makebutton(this, "", 424, 318, 105, 25);
-    previewbutton = makebutton(this, "", 536, 318, 105, 25);
+    decadeslabel = new QLabel(this);
+    decadeslabel->setGeometry(304, 320, 113, 21);
+    decadesbox = new QSpinBox(this);
+    decadesbox->setGeometry(424, 320, 105, 21);
+    // 0 leaves the paper its own counts, so that its document stays as it was.
+    decadesbox->setRange(0, mostdecades);
+    decadesbox->setValue(0);
+    decadeslabel->setBuddy(decadesbox);
+    chosenpaperbutton = makebutton(this, "", 536, 318, 105, 25);
+    previewbutton = makebutton(this, "", 536, 350, 105, 25);
+    pagesizelabel = new QLabel(this);
+    pagesizelabel->setGeometry(48, 352, 73, 21);
+    pagesizechooser = new QComboBox(this);
+    pagesizechooser->setGeometry(128, 352, 161, 21);
+    pagesizechooser->addItem(QString());  // as designed
+    for (const namedsize& size : namedsizes()) {
+        const QString name =
+            QString::fromLatin1(size.name.data(), static_cast<qsizetype>(size.name.size()));
+        // a4 and letter read as A4 and Letter.
+        const QString shown =
+            name.size() == 2 ? name.toUpper() : name.left(1).toUpper() + name.mid(1);
+        pagesizechooser->addItem(shown, name);
+    }
+    pagesizelabel->setBuddy(pagesizechooser);
+    marginlabel = new QLabel(this);
+    marginlabel->setGeometry(304, 352, 113, 21);
+    marginbox = new QDoubleSpinBox(this);
+    marginbox->setGeometry(424, 352, 105, 21);
+    marginbox->setRange(0, 100);
+    marginbox->setDecimals(1);
+    marginbox->setValue(static_cast<double>(defaultmargin));
+    // The paper's own page has its own margins.
+    marginbox->setEnabled(false);
+    marginlabel->setBuddy(marginbox);
     const startfolder start = initialsavefolder();
     savefolder = start.path;
     saveinlabel = new QLabel(this);
-    saveinlabel->setGeometry(48, 360, 73, 21);
+    saveinlabel->setGeometry(48, 386, 73, 21);
     saveinfield = new QLineEdit(this);
-    saveinfield->setGeometry(128, 360, 401, 21);
+    saveinfield->setGeometry(128, 386, 401, 21);
     saveinfield->setReadOnly(true);
     saveinlabel->setBuddy(saveinfield);
-    changefolderbutton = makebutton(this, "", 536, 358, 105, 25);
+    changefolderbutton = makebutton(this, "", 536, 384, 105, 25);
     documentsnote = new QLabel(this);
-    documentsnote->setGeometry(128, 386, 513, 17);
+    documentsnote->setGeometry(128, 412, 513, 17);
     documentsnote->setVisible(start.documents);
     showsavefolder();
 
@@ -244,8 +294,11 @@ TForm1::TForm1(ColorChooser* chooser, UserDialogs* dialogs, QWidget* parent)
     setTabOrder(Button4, Memo1);
     setTabOrder(Memo1, ComboBox1);
     setTabOrder(ComboBox1, paperchooser);
-    setTabOrder(paperchooser, chosenpaperbutton);
-    setTabOrder(chosenpaperbutton, previewbutton);
+    setTabOrder(paperchooser, decadesbox);
+    setTabOrder(decadesbox, chosenpaperbutton);
+    setTabOrder(chosenpaperbutton, pagesizechooser);
+    setTabOrder(pagesizechooser, marginbox);
+    setTabOrder(marginbox, previewbutton);
     setTabOrder(previewbutton, saveinfield);
     setTabOrder(saveinfield, changefolderbutton);
 
@@ -275,7 +328,18 @@ TForm1::TForm1(ColorChooser* chooser, UserDialogs* dialogs, QWidget* parent)
             [this] { guarded([this] { makechosenpaper(); }); });
     connect(previewbutton, &QPushButton::clicked, this,
             [this] { guarded([this] { showpreview(); }); });
-    connect(paperchooser, &QComboBox::currentIndexChanged, this,
+    connect(paperchooser, &QComboBox::currentIndexChanged, this, [this] {
+        decadesbox->setEnabled(chosenpaper().decadescales() > 0);
+        guarded([this] { updatepreview(); });
+    });
+    decadesbox->setEnabled(chosenpaper().decadescales() > 0);
+    connect(decadesbox, &QSpinBox::valueChanged, this,
+            [this] { guarded([this] { updatepreview(); }); });
+    connect(pagesizechooser, &QComboBox::currentIndexChanged, this, [this] {
+        marginbox->setEnabled(pagesizechooser->currentIndex() > 0);
+        guarded([this] { updatepreview(); });
+    });
+    connect(marginbox, &QDoubleSpinBox::valueChanged, this,
             [this] { guarded([this] { updatepreview(); }); });
     applyaddedtexts();
 }
@@ -307,7 +371,9 @@ QString TForm1::saveinfolder() const
 void TForm1::makeinsavefolder(std::string_view name)
 {
     const paperkind& paper = *findpaper(name);
-    makepaper(paper, currentcolor(), savepath(savefolder, paper.filename), userdialogs);
+    const pageoptions page = chosenpage();
+    makepaper(paper, currentcolor(), savepath(savefolder, paper.filenamefor(page)), userdialogs,
+              page);
 }
 
 void TForm1::Button1Click(QObject* /*sender*/)
@@ -357,6 +423,11 @@ void TForm1::applyaddedtexts()
     paperlabel->setText(QString::fromLatin1(added->paper));
     chosenpaperbutton->setText(QString::fromLatin1(added->make));
     previewbutton->setText(QString::fromLatin1(added->preview));
+    pagesizelabel->setText(QString::fromLatin1(added->pagesize));
+    pagesizechooser->setItemText(0, QString::fromLatin1(added->asdesigned));
+    marginlabel->setText(QString::fromLatin1(added->margin));
+    decadeslabel->setText(QString::fromLatin1(added->decades));
+    decadesbox->setSpecialValueText(QString::fromLatin1(added->owndecades));
     for (int i = 0; i < paperchooser->count(); ++i) {
         paperchooser->setItemText(
             i, QString::fromLatin1(added->papers.at(static_cast<std::size_t>(i))));
@@ -367,12 +438,36 @@ void TForm1::applyaddedtexts()
 const paperkind& TForm1::chosenpaper() const
 {
     const int index = paperchooser->currentIndex();
-    return allpapers()[static_cast<std::size_t>(index < 0 ? 0 : index)];
+    return everypaper()[static_cast<std::size_t>(index < 0 ? 0 : index)];
+}
+
+pageoptions TForm1::chosenpage() const
+{
+    pageoptions page;
+    if (pagesizechooser->currentIndex() > 0) {
+        page.size = parsepagesize(pagesizechooser->currentData().toString().toStdString());
+        page.margin = static_cast<extended>(marginbox->value());
+    }
+    return page;
+}
+
+paperoptions TForm1::chosenoptions() const
+{
+    paperoptions options;
+    if (chosenpaper().decadescales() > 0 && decadesbox->value() > 0) {
+        // One count for every scale, as the tool's --decades N gives it.
+        options.decades = decadesbox->value();
+        options.acrossdecades = decadesbox->value();
+    }
+    return options;
 }
 
 void TForm1::makechosenpaper()
 {
-    makeinsavefolder(chosenpaper().name);
+    const paperkind& paper = chosenpaper();
+    const pageoptions page = chosenpage();
+    makepaper(paper, currentcolor(), savepath(savefolder, paper.filenamefor(page)), userdialogs,
+              page, chosenoptions());
 }
 
 void TForm1::showpreview()
@@ -394,7 +489,7 @@ void TForm1::updatepreview()
         return;
     }
     tpdf pdf(userdialogs);
-    chosenpaper().draw(pdf, currentcolor());
+    chosenpaper().draw(pdf, currentcolor(), chosenpage(), chosenoptions());
     preview->showdocument(pdf.text(), QString::fromLatin1(added->previewtitle) +
                                           paperchooser->itemText(paperchooser->currentIndex()));
 }

@@ -12,6 +12,8 @@
 #include "pdf/dialogs.h"
 
 class QComboBox;
+class QDoubleSpinBox;
+class QSpinBox;
 class QLabel;
 class QLineEdit;
 class PreviewWindow;
@@ -21,7 +23,9 @@ class TShape;
 struct addedtexts;
 namespace tarvelin {
 struct paperkind;
-}
+struct pageoptions;
+struct paperoptions;
+}  // namespace tarvelin
 struct languagetexts;
 struct textroom;
 
@@ -51,8 +55,15 @@ public:
     // ... and the paper to preview, with the button that opens its preview.
     QLabel* paperlabel;
     QComboBox* paperchooser;
+    QLabel* decadeslabel;
+    QSpinBox* decadesbox;            // 0: the paper's own counts
     QPushButton* chosenpaperbutton;  // makes the chosen paper
     QPushButton* previewbutton;
+    // ... the page the papers are drawn on, "as designed" first ...
+    QLabel* pagesizelabel;
+    QComboBox* pagesizechooser;
+    QLabel* marginlabel;
+    QDoubleSpinBox* marginbox;  // mm; only with a chosen size
 
     // The preview's window once it was opened, else nullptr.
     [[nodiscard]] PreviewWindow* previewwindow() const { return preview; }
@@ -83,6 +94,8 @@ private:
     void showsavefolder();
     void applyaddedtexts();
     [[nodiscard]] const tarvelin::paperkind& chosenpaper() const;
+    [[nodiscard]] tarvelin::pageoptions chosenpage() const;
+    [[nodiscard]] tarvelin::paperoptions chosenoptions() const;
     void makechosenpaper();
     void showpreview();
     void updatepreview();

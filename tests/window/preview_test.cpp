@@ -249,10 +249,20 @@ TEST_F(Preview, ClosingTheWindowEndsTheProgramWithThePreviewOpen)
 
 TEST_F(Preview, ChooserListsEveryPaperInBothLanguages)
 {
-    const QStringList dutch = {"millimeterpapier", "logaritmisch papier",
-                               "dubbellogaritmisch papier", "normaalwaarschijnlijkheidspapier"};
-    const QStringList english = {"millimeter paper", "logarithmic paper",
-                                 "double logarithmic paper", "normal probability paper"};
+    const QStringList dutch = {"millimeterpapier",
+                               "logaritmisch papier",
+                               "dubbellogaritmisch papier",
+                               "normaalwaarschijnlijkheidspapier",
+                               "lognormaal waarschijnlijkheidspapier",
+                               "Weibullpapier",
+                               "Gumbelpapier"};
+    const QStringList english = {"millimeter paper",
+                                 "logarithmic paper",
+                                 "double logarithmic paper",
+                                 "normal probability paper",
+                                 "log-normal probability paper",
+                                 "Weibull paper",
+                                 "Gumbel paper"};
     const auto items = [&] {
         QStringList shown;
         for (int i = 0; i < form.paperchooser->count(); ++i) {

@@ -26,17 +26,6 @@ using namespace tarvelin;
 
 namespace {
 
-class scriptedfolders : public FolderChooser {
-public:
-    std::optional<QString> choose(const QString& start, const QString& caption) override
-    {
-        asked.push_back({start, caption});
-        return reply;
-    }
-    std::optional<QString> reply;
-    std::vector<std::pair<QString, QString>> asked;
-};
-
 struct addedstate {
     const char* language;  // nullptr: as the window starts
     const char* savein;
@@ -127,7 +116,7 @@ TEST_F(SaveIn, MakeWritesTheToolsDocumentForTheChosenPaper)
     const testutil::tempdir tool;
     std::vector<std::string> made;
     for (int index = 0; index < form.paperchooser->count(); ++index) {
-        const paperkind& paper = allpapers()[static_cast<std::size_t>(index)];
+        const paperkind& paper = everypaper()[static_cast<std::size_t>(index)];
         form.paperchooser->setCurrentIndex(index);
         QTest::mouseClick(form.chosenpaperbutton, Qt::LeftButton);
         const std::string file(paper.filename);

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "app/colordialog.h"
+#include "app/savefolder.h"
 #include "pdf/dialogs.h"
 #include "testutil.h"
 
@@ -90,6 +91,18 @@ public:
 private:
     testutil::tempdir folder;
     testutil::workingdir here;
+};
+
+// A folder dialog that answers from a script and remembers what it was asked.
+class scriptedfolders : public FolderChooser {
+public:
+    std::optional<QString> choose(const QString& start, const QString& caption) override
+    {
+        asked.push_back({start, caption});
+        return reply;
+    }
+    std::optional<QString> reply;
+    std::vector<std::pair<QString, QString>> asked;
 };
 
 // Runs this test program again on the given cases with the environment prefix

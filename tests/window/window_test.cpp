@@ -3,10 +3,12 @@
 
 #include <QAbstractItemView>
 #include <QComboBox>
+#include <QDoubleSpinBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QSpinBox>
 #include <QTest>
 #include <cstdlib>
 
@@ -235,6 +237,9 @@ TEST_F(Window, TabMovesTheFocusThroughTheSixControlsInOrderThenTheAddedOnes)
 {
     form.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+    // A paper with decades and a chosen size, so that no added control is off.
+    form.paperchooser->setCurrentIndex(1);
+    form.pagesizechooser->setCurrentIndex(1);
     form.Button1->setFocus();
     const QString helpbefore = form.Memo1->toPlainText();
     const QWidget* expected[] = {form.Button2,
@@ -243,7 +248,10 @@ TEST_F(Window, TabMovesTheFocusThroughTheSixControlsInOrderThenTheAddedOnes)
                                  form.Memo1,
                                  form.ComboBox1,
                                  form.paperchooser,
+                                 form.decadesbox,
                                  form.chosenpaperbutton,
+                                 form.pagesizechooser,
+                                 form.marginbox,
                                  form.previewbutton,
                                  form.saveinfield,
                                  form.changefolderbutton,
