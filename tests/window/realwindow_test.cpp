@@ -1,6 +1,7 @@
 // The real program under a bare X server, clicked with the real mouse.
 #include <gtest/gtest.h>
 
+#include "scripted.h"
 #include "testutil.h"
 
 namespace {
@@ -11,10 +12,10 @@ TEST(RealWindow, FirstButtonClickedWithTheMouseSavesMillimeterPaper)
         GTEST_SKIP() << "xvfb-run is not installed";
     }
     const testutil::tempdir dir;
-    const auto result = testutil::run("cd " + testutil::shellquote(dir.path()) +
-                                      " && timeout 60 xvfb-run -a -s '-screen 0 1024x768x24' sh " +
-                                      testutil::shellquote(TARVELIN_CLICKSCRIPT) + " " +
-                                      testutil::shellquote(TARVELIN_APP) + " 2>&1");
+    const auto result =
+        testutil::run("cd " + testutil::shellquote(dir.path()) + " && timeout 60 " + xvfbrun() +
+                      " sh " + testutil::shellquote(TARVELIN_CLICKSCRIPT) + " " +
+                      testutil::shellquote(TARVELIN_APP) + " 2>&1");
     ASSERT_EQ(result.status, 0) << result.output;
     EXPECT_NE(result.output.find("window: Tarvelin\n"), std::string::npos) << result.output;
     EXPECT_NE(result.output.find("answered the question\nstill running\n"), std::string::npos)
@@ -29,10 +30,10 @@ TEST(RealWindow, PreviewButtonClickedWithTheMouseOpensThePreviewAndWritesNothing
         GTEST_SKIP() << "xvfb-run is not installed";
     }
     const testutil::tempdir dir;
-    const auto result = testutil::run("cd " + testutil::shellquote(dir.path()) +
-                                      " && timeout 60 xvfb-run -a -s '-screen 0 1024x768x24' sh " +
-                                      testutil::shellquote(TARVELIN_PREVIEWSCRIPT) + " " +
-                                      testutil::shellquote(TARVELIN_APP) + " 2>&1");
+    const auto result =
+        testutil::run("cd " + testutil::shellquote(dir.path()) + " && timeout 60 " + xvfbrun() +
+                      " sh " + testutil::shellquote(TARVELIN_PREVIEWSCRIPT) + " " +
+                      testutil::shellquote(TARVELIN_APP) + " 2>&1");
     ASSERT_EQ(result.status, 0) << result.output;
     EXPECT_NE(result.output.find("preview: Voorbeeld: millimeterpapier\n"), std::string::npos)
         << result.output;
