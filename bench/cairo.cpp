@@ -8,7 +8,6 @@
 #include <string>
 
 #include "bench/measure.h"
-#include "bench/millimeterlines.h"
 #include "bench/registry.h"
 
 namespace {
@@ -22,26 +21,33 @@ cairo_status_t append(void* closure, const unsigned char* data, unsigned int len
 struct cairosink {
     cairo_t* cr;
     void width(double w) { cairo_set_line_width(cr, w); }
+    void stroke(const bench::pagecolor& c) { cairo_set_source_rgb(cr, c.red, c.green, c.blue); }
+    // Only labels are filled, and this page has none.
+    void fill(const bench::pagecolor&) {}
     void line(double x1, double y1, double x2, double y2)
     {
         cairo_move_to(cr, x1, y1);
         cairo_line_to(cr, x2, y2);
         cairo_stroke(cr);
     }
+    void text(const bench::pagestep&)
+    {
+        throw std::runtime_error("the cairo benchmark draws no labels");
+    }
 };
 
-std::string cairodocument()
+std::string cairodocument(const bench::pagescript& script)
 {
     std::string out;
     cairo_surface_t* surface =
-        cairo_pdf_surface_create_for_stream(append, &out, bench::pagewidth, bench::pageheight);
+        cairo_pdf_surface_create_for_stream(append, &out, script.width, script.height);
     cairo_t* cr = cairo_create(surface);
-    // Origin at the page centre and y upwards, as in the page writer.
-    cairo_translate(cr, bench::pagewidth / 2, bench::pageheight / 2);
+    // Origin where our page has it, and y upwards.
+    cairo_translate(cr, script.originx, script.height - script.originy);
     cairo_scale(cr, 1, -1);
     cairo_set_source_rgb(cr, 0, 0, 0);
     cairosink sink{cr};
-    bench::drawmillimeterlines(sink);
+    bench::replay(script, sink);
     const cairo_status_t drawn = cairo_status(cr);
     cairo_destroy(cr);
     cairo_surface_finish(surface);
@@ -55,7 +61,7 @@ std::string cairodocument()
 
 void cairomillimeter(benchmark::State& state)
 {
-    measuredocument(state, cairodocument);
+    peerpage(state, "cairo", "millimeter", cairodocument);
 }
 
 }  // namespace

@@ -1,5 +1,5 @@
-// libharu drawing the millimetre page: a new document, the 488 lines, saved
-// uncompressed into its memory stream and read back out.
+// libharu drawing our pages: a new document, the page's lines and labels,
+// saved uncompressed into its memory stream and read back out.
 #include <benchmark/benchmark.h>
 #include <hpdf.h>
 
@@ -7,7 +7,6 @@
 #include <string>
 
 #include "bench/measure.h"
-#include "bench/millimeterlines.h"
 #include "bench/registry.h"
 
 namespace {
@@ -18,18 +17,55 @@ void HPDF_STDCALL haruerror(HPDF_STATUS error, HPDF_STATUS detail, void*)
                              std::to_string(detail) + ")");
 }
 
+HPDF_REAL real(double v)
+{
+    return static_cast<HPDF_REAL>(v);
+}
+
 struct harusink {
+    HPDF_Doc doc;
     HPDF_Page page;
-    void width(double w) { HPDF_Page_SetLineWidth(page, static_cast<HPDF_REAL>(w)); }
+    HPDF_Font font = nullptr;  // loaded with the first label
+
+    void width(double w) { HPDF_Page_SetLineWidth(page, real(w)); }
+    void stroke(const bench::pagecolor& c)
+    {
+        if (c.gray) {
+            HPDF_Page_SetGrayStroke(page, real(c.red));
+        } else {
+            HPDF_Page_SetRGBStroke(page, real(c.red), real(c.green), real(c.blue));
+        }
+    }
+    void fill(const bench::pagecolor& c)
+    {
+        if (c.gray) {
+            HPDF_Page_SetGrayFill(page, real(c.red));
+        } else {
+            HPDF_Page_SetRGBFill(page, real(c.red), real(c.green), real(c.blue));
+        }
+    }
     void line(double x1, double y1, double x2, double y2)
     {
-        HPDF_Page_MoveTo(page, static_cast<HPDF_REAL>(x1), static_cast<HPDF_REAL>(y1));
-        HPDF_Page_LineTo(page, static_cast<HPDF_REAL>(x2), static_cast<HPDF_REAL>(y2));
+        HPDF_Page_MoveTo(page, real(x1), real(y1));
+        HPDF_Page_LineTo(page, real(x2), real(y2));
         HPDF_Page_Stroke(page);
+    }
+    void text(const bench::pagestep& s)
+    {
+        if (font == nullptr) {
+            font = HPDF_GetFont(doc, "Helvetica", "WinAnsiEncoding");
+        }
+        const double* m = s.value;
+        HPDF_Page_BeginText(page);
+        HPDF_Page_SetFontAndSize(page, font, real(s.size));
+        HPDF_Page_SetTextMatrix(page, real(m[0]), real(m[1]), real(m[2]), real(m[3]), real(m[4]),
+                                real(m[5]));
+        HPDF_Page_ShowText(page, s.text.c_str());
+        HPDF_Page_EndText(page);
     }
 };
 
-std::string harudocument()
+std::string harudocument(const bench::pagescript& script)
 {
     HPDF_Doc doc = HPDF_New(haruerror, nullptr);
     if (doc == nullptr) {
@@ -39,15 +75,12 @@ std::string harudocument()
     try {
         HPDF_SetCompressionMode(doc, HPDF_COMP_NONE);
         HPDF_Page page = HPDF_AddPage(doc);
-        HPDF_Page_SetWidth(page, static_cast<HPDF_REAL>(bench::pagewidth));
-        HPDF_Page_SetHeight(page, static_cast<HPDF_REAL>(bench::pageheight));
-        // Origin at the page centre, as the page writer puts it.
-        HPDF_Page_Concat(page, 1, 0, 0, 1, static_cast<HPDF_REAL>(bench::pagewidth / 2),
-                         static_cast<HPDF_REAL>(bench::pageheight / 2));
-        HPDF_Page_SetGrayStroke(page, 0);
-        HPDF_Page_SetGrayFill(page, 1);
-        harusink sink{page};
-        bench::drawmillimeterlines(sink);
+        HPDF_Page_SetWidth(page, real(script.width));
+        HPDF_Page_SetHeight(page, real(script.height));
+        // Origin at the page centre, as in our document.
+        HPDF_Page_Concat(page, 1, 0, 0, 1, real(script.originx), real(script.originy));
+        harusink sink{doc, page};
+        bench::replay(script, sink);
         HPDF_SaveToStream(doc);
         HPDF_UINT32 size = HPDF_GetStreamSize(doc);
         out.resize(size);
@@ -61,15 +94,18 @@ std::string harudocument()
     return out;
 }
 
-void harumillimeter(benchmark::State& state)
+void harupage(benchmark::State& state, std::string_view paper)
 {
-    measuredocument(state, harudocument);
+    peerpage(state, "libharu", paper, harudocument);
 }
 
 }  // namespace
 
 void registerharu()
 {
-    benchmark::RegisterBenchmark("peer/libharu/millimeter", harumillimeter)
-        ->Unit(benchmark::kMicrosecond);
+    for (const std::string_view paper : labelledpapers) {
+        benchmark::RegisterBenchmark(("peer/libharu/" + std::string(paper)).c_str(), harupage,
+                                     paper)
+            ->Unit(benchmark::kMicrosecond);
+    }
 }

@@ -8,6 +8,15 @@ int main(int argc, char** argv)
 #ifdef TARVELIN_BENCH_HARU
     registerharu();
 #endif
+#ifdef TARVELIN_BENCH_MUPDF
+    registermupdf();
+#endif
+#ifdef TARVELIN_BENCH_QT
+    registerqt();
+#endif
+#ifdef TARVELIN_BENCH_PODOFO
+    registerpodofo();
+#endif
 #ifdef TARVELIN_BENCH_CAIRO
     registercairo();
 #endif

@@ -3,18 +3,63 @@
 
 #include <benchmark/benchmark.h>
 
+#include <cstdlib>
+#include <exception>
+#include <fstream>
 #include <string>
+#include <string_view>
+
+#include "bench/pagescript.h"
+
+// With TARVELIN_BENCH_DUMP set to a folder, the last document of a named
+// benchmark is kept there as name.pdf, to be looked at.
+inline void dumpdocument(std::string_view name, const std::string& text)
+{
+    const char* folder = std::getenv("TARVELIN_BENCH_DUMP");
+    if (name.empty() || folder == nullptr || *folder == '\0') {
+        return;
+    }
+    std::ofstream(std::string(folder) + "/" + std::string(name) + ".pdf", std::ios::binary) << text;
+}
 
 // Times make(), which builds one whole document in memory and returns its
-// bytes, and reports the bytes per document beside the time.
+// bytes, and reports the bytes per document beside the time. A library that
+// fails shows as a failed benchmark with its message, never as a time.
 template <typename Make>
-void measuredocument(benchmark::State& state, Make make)
+void measuredocument(benchmark::State& state, Make make, std::string_view name = {})
 {
-    std::size_t bytes = 0;
-    for (auto _ : state) {
-        std::string text = make();
-        benchmark::DoNotOptimize(text.data());
-        bytes = text.size();
+    std::string last;
+    try {
+        for (auto _ : state) {
+            std::string text = make();
+            benchmark::DoNotOptimize(text.data());
+            last.swap(text);
+        }
+    } catch (const std::exception& e) {
+        state.SkipWithError(e.what());
+        return;
     }
-    state.counters["bytes"] = static_cast<double>(bytes);
+    state.counters["bytes"] = static_cast<double>(last.size());
+    dumpdocument(name, last);
 }
+
+// A peer library drawing our paper of that name: the page's steps are read
+// from our document once, then make(script) builds the peer's whole
+// document from them on every iteration.
+template <typename Make>
+void peerpage(benchmark::State& state, std::string_view library, std::string_view paper, Make make)
+{
+    bench::pagescript script;
+    try {
+        script = bench::paperscript(paper);
+    } catch (const std::exception& e) {
+        state.SkipWithError(e.what());
+        return;
+    }
+    measuredocument(
+        state, [&] { return make(script); }, std::string(library) + "-" + std::string(paper));
+}
+
+// The papers every peer that can write labels draws; the ones without
+// labels draw the millimetre page only.
+inline constexpr std::string_view labelledpapers[] = {"millimeter", "log", "loglog", "normal"};

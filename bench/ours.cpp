@@ -31,11 +31,14 @@ public:
 // document exactly as the button would save it, without the disk.
 void paperinmemory(benchmark::State& state, const paperkind* paper)
 {
-    measuredocument(state, [paper] {
-        tpdf pdf;
-        paper->draw(pdf, clBlack);
-        return pdf.text();
-    });
+    measuredocument(
+        state,
+        [paper] {
+            tpdf pdf;
+            paper->draw(pdf, clBlack);
+            return pdf.text();
+        },
+        "ours-" + std::string(paper->name));
 }
 
 // Values like the ones documents hold: page coordinates, widths, matrix

@@ -4,7 +4,9 @@
 // labelled and its fine probabilities.
 #pragma once
 
+#include <algorithm>
 #include <array>
+#include <vector>
 
 #include "papers/page.h"
 #include "pdf/pdfgen.h"
@@ -16,6 +18,9 @@ namespace tarvelin::probability {
 // centre of the field on the paper's own page.
 inline constexpr extended ownscale = 3.6300080666845926324L;
 
+// InverseCumNorm(p), from a table for the probabilities the papers draw.
+inline double quantile(double p);
+
 // The probability scale of one field: its centre and its centimetres per
 // unit of the quantile.
 struct probabilityscale {
@@ -25,7 +30,7 @@ struct probabilityscale {
     // World x of probability p, kept as a double from which every later use starts.
     [[nodiscard]] double place(double p) const
     {
-        return static_cast<double>(static_cast<extended>(InverseCumNorm(p)) * scale + centre);
+        return static_cast<double>(static_cast<extended>(quantile(p)) * scale + centre);
     }
 
     // The place of 1 - p, by symmetry about the centre.
@@ -80,6 +85,34 @@ void forpairedprobabilities(Line line)
         line(fraction(i, 10000));
     }
     line(0.0015);
+}
+
+// The quantiles are the same for every field and page, and one costs more
+// than the line it places: those of the probabilities above are worked out
+// once, any other each time.
+inline double quantile(double p)
+{
+    struct known {
+        double p;
+        double quantile;
+    };
+    static const std::vector<known> table = [] {
+        std::vector<known> t;
+        const auto add = [&](double q) { t.push_back({q, InverseCumNorm(q)}); };
+        for (const double percent : labelled) {
+            add(static_cast<double>(static_cast<extended>(percent) / 100));
+        }
+        formiddleprobabilities(add);
+        forpairedprobabilities(add);
+        std::sort(t.begin(), t.end(), [](const known& a, const known& b) { return a.p < b.p; });
+        return t;
+    }();
+    const auto at = std::lower_bound(table.begin(), table.end(), p,
+                                     [](const known& k, double v) { return k.p < v; });
+    if (at != table.end() && at->p == p) {
+        return at->quantile;
+    }
+    return InverseCumNorm(p);
 }
 
 }  // namespace tarvelin::probability

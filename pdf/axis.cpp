@@ -1,5 +1,6 @@
 #include "pdf/axis.h"
 
+#include "pdf/extendedbits.h"
 #include "pdf/fixedpoint.h"
 
 namespace tarvelin {
@@ -33,7 +34,7 @@ extended pageaxis::checkedpage(extended world) const
                                            std::uint64_t significand, std::uint16_t top)
 {
     // Any NaN or infinity leaves the estimate's text open too.
-    const auto w = static_cast<double>(world);
+    const double w = tarvelin::extendedtodouble(significand, top, world);
     const double v = (w - middle) * ratio;
     const double error = worlderror * std::fabs(w) + fixederror + relativeerror * std::fabs(v);
     char* end = approxcoordchars(out, v, error);
@@ -45,7 +46,11 @@ extended pageaxis::checkedpage(extended world) const
     e.significand = significand;
     e.top = top;
     e.length = static_cast<std::size_t>(end - out);
-    std::memcpy(e.text, out, sizeof e.text);
+    // The text was just stored in two 8-byte halves; copying it in the same
+    // halves lets each load take its bytes straight from the pending store
+    // instead of waiting for it.
+    std::memcpy(e.text, out, 8);
+    std::memcpy(e.text + 8, out + 8, 8);
     return end;
 }
 

@@ -57,7 +57,9 @@ public:
         std::memcpy(&top, reinterpret_cast<const unsigned char*>(&world) + 8, 2);
         for (const entry& e : entries) {
             if (e.significand == significand && e.top == top) {
-                std::memcpy(out, e.text, sizeof e.text);
+                // In the halves remember stored it in: often it did so just now.
+                std::memcpy(out, e.text, 8);
+                std::memcpy(out + 8, e.text + 8, 8);
                 return out + e.length;
             }
         }

@@ -116,12 +116,19 @@ inline char* scaledchars(char* out, bool negative, std::uint32_t k, int s)
     const int digits =
         1 + (whole >= 10) + (whole >= 100) + (whole >= 1000) + (whole >= 10000) + (whole >= 100000);
     const int sign = negative ? 1 : 0;
-    using chars16 = unsigned __int128;
-    chars16 text = negative ? '-' : 0;
-    text |= static_cast<chars16>(wholechars >> (8 * (6 - digits))) << (8 * sign);
-    text |= static_cast<chars16>('.' | fracchars << 8) << (8 * (sign + digits));
-    std::memcpy(out, &text, sizeof text);
-    return out + sign + digits + 5;
+    // In two 64-bit halves, every shift below 64: sign and whole digits take
+    // at most 7 bytes, and the point and four decimals start at byte 1 to 7.
+    // (A 128-bit value shifted by a variable amount costs a test and two
+    // conditional moves per shift.)
+    const int point = sign + digits;
+    const std::uint64_t tail = '.' | fracchars << 8;  // 5 bytes
+    const std::uint64_t low = static_cast<std::uint64_t>(negative ? '-' : 0) |
+                              (wholechars >> (8 * (6 - digits))) << (8 * sign) |
+                              tail << (8 * point);
+    const std::uint64_t high = tail >> (64 - 8 * point);
+    std::memcpy(out, &low, 8);
+    std::memcpy(out + 8, &high, 8);
+    return out + point + 5;
 }
 
 // Throws EOverflow when the text from out to end is in the scientific form.
@@ -153,8 +160,12 @@ inline char* roundedchars(char* out, bool negative, std::uint64_t q, std::uint64
         std::uint64_t{1} << 50, ((std::uint64_t{1} << 50) + 9) / 10,
         ((std::uint64_t{1} << 50) + 99) / 100, ((std::uint64_t{1} << 50) + 999) / 1000,
         ((std::uint64_t{1} << 50) + 9999) / 10000};
-    const auto k = static_cast<std::uint64_t>(
-        (static_cast<unsigned __int128>(r >> fractionbits) * inverses[m]) >> 50);
+    // The product's halves are shifted as 64-bit values: shifted as one
+    // 128-bit value, the quotient went through the stack on its way.
+    const unsigned __int128 product =
+        static_cast<unsigned __int128>(r >> fractionbits) * inverses[m];
+    const std::uint64_t k =
+        static_cast<std::uint64_t>(product >> 64) << 14 | static_cast<std::uint64_t>(product) >> 50;
     const std::uint64_t rest = r - k * unit;  // how far past the tie q lies
     if (rest >= margin && rest < unit - margin) {
         return scaledchars(out, negative && k != 0, static_cast<std::uint32_t>(k), 4 - m);
@@ -195,9 +206,12 @@ char* approxcoordchars(char* out, double v, double error)
         return out + 1;
     }
     // The exact value lies within error of v.
-    const auto q = static_cast<std::uint64_t>(a * static_cast<double>(scale) + 0.5);
+    // Signed conversions: one instruction each, and both values are far below 2^63.
+    const auto q =
+        static_cast<std::uint64_t>(static_cast<std::int64_t>(a * static_cast<double>(scale) + 0.5));
     const auto margin =
-        tiemargin + estimatemargin + static_cast<std::uint64_t>(error * static_cast<double>(scale));
+        tiemargin + estimatemargin +
+        static_cast<std::uint64_t>(static_cast<std::int64_t>(error * static_cast<double>(scale)));
     return roundedchars(out, v < 0, q, margin);
 }
 

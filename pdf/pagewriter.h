@@ -3,6 +3,7 @@
 // callers use pdf/pdfgen.h.
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -84,6 +85,9 @@ public:
     void linewidth(extended width);
     void drawline(TColor color, bool dashed, const extended& x1, const extended& y1,
                   const extended& x2, const extended& y2);
+    // drawline where a dash or a colour line goes first.
+    void drawlineafterchange(TColor color, bool dashed, const extended& x1, const extended& y1,
+                             const extended& x2, const extended& y2);
     void drawvector(TColor color, extended x, extended y, extended dx, extended dy);
     void addlinetopath(const extended& x1, const extended& y1, const extended& x2,
                        const extended& y2);
@@ -109,6 +113,7 @@ private:
     [[nodiscard]] extended ypage(extended y) const;
     // Where the next length bytes go; grows the buffer when needed.
     char* room(std::size_t length);
+    void grow(std::size_t length);  // room's slow part: a buffer with room for length more
     // Writes the path line "x y op" in page coordinates with its CR LF at out,
     // which has pointroom bytes of room, and returns its end. Path lines are
     // written into the buffer's free room first and added by commitline once
@@ -124,8 +129,25 @@ private:
 
     // Colour cache: the lines that switch to these colours, empty where the
     // cached colour is already the one asked for. Nothing is changed yet.
-    [[nodiscard]] std::string strokechange(TColor color) const;
-    [[nodiscard]] std::string fillchange(TColor color) const;
+    // The views stay good until the next call of the same one.
+    [[nodiscard]] std::string_view strokechange(TColor color);
+    [[nodiscard]] std::string_view fillchange(TColor color);
+    // The stroke or fill line of a colour ("0 G", "1 0 0 rg"), kept for the
+    // last two colours asked for of each: labels and lines switch between
+    // the same few, and working the fractions out again each time costs
+    // more than the lookup.
+    struct knowncolor {
+        TColor color = 0;
+        bool known = false;
+        std::string line;
+    };
+    struct knowncolors {
+        knowncolor colors[2];
+        unsigned next = 0;
+    };
+    static const std::string& colorline(knowncolors& known, TColor color, bool fill);
+    knowncolors strokelines;
+    knowncolors filllines;
     void applycolors(std::string_view strokeline, TColor stroke, std::string_view fillline,
                      TColor fill);
     void writetext(const std::string& text, const std::string& font, extended x, extended y,
@@ -160,6 +182,9 @@ private:
     std::vector<std::string> linecopy;  // linelist's lines, extended as it is asked
     extended matrixangle = 0;           // the last text angle but 0, and its matrix numbers
     std::string matrixtext;
+    std::string headtext;  // a label's "BT" and font lines, for this font and size
+    std::string headfont;
+    std::int32_t headsize = 0;
     pageaxis xaxis;
     pageaxis yaxis;
     long long streamstart = 0;   // byte offset at which the content stream's data begins

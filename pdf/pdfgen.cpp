@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <array>
 #include <cassert>
-#include <cctype>
 #include <charconv>
 #include <cmath>
 #include <cstring>
@@ -45,10 +44,15 @@ constexpr std::array<fontentry, 14> fonts = {{
 }};
 constexpr int firstfontobject = 4;
 
+// One of the resource names F1 to F14, without going through the table:
+// every label asks.
 bool isfont(const std::string& name)
 {
-    return std::any_of(fonts.begin(), fonts.end(),
-                       [&](const fontentry& f) { return name == f.resource; });
+    static_assert(fonts.size() == 14);
+    if (name.size() == 2) {
+        return name[0] == 'F' && name[1] >= '1' && name[1] <= '9';
+    }
+    return name.size() == 3 && name[0] == 'F' && name[1] == '1' && name[2] >= '0' && name[2] <= '4';
 }
 
 std::string stroketext(TColor color)
@@ -60,11 +64,13 @@ std::string stroketext(TColor color)
     return colorpart(red) + " " + colorpart(green) + " " + colorpart(blue) + " RG";
 }
 
-std::string filltext(TColor color)
+// The fill line from the stroke line: only the operator has letters.
+std::string filltext(std::string text)
 {
-    std::string text = stroketext(color);
     for (char& c : text) {
-        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        if (c >= 'A' && c <= 'Z') {
+            c = static_cast<char>(c - 'A' + 'a');
+        }
     }
     return text;
 }
@@ -189,9 +195,19 @@ void lineoffsets::grow(std::size_t atleast)
     room = grown;
 }
 
-char* pagewriter::room(std::size_t length)
+// Inline, the growth out of line: every line asks, and left to itself the
+// compiler makes the whole of it a call.
+[[gnu::always_inline]] inline char* pagewriter::room(std::size_t length)
 {
     if (capacity - used < length) [[unlikely]] {
+        grow(length);
+    }
+    return buffer.get() + used;
+}
+
+[[gnu::noinline]] void pagewriter::grow(std::size_t length)
+{
+    {
         const std::size_t grown = std::max(2 * capacity, used + length);
         auto moved = std::make_unique_for_overwrite<char[]>(grown);
         if (used != 0) {
@@ -200,7 +216,6 @@ char* pagewriter::room(std::size_t length)
         buffer = std::move(moved);
         capacity = grown;
     }
-    return buffer.get() + used;
 }
 
 void pagewriter::addline(std::string_view line)
@@ -222,6 +237,8 @@ void pagewriter::addlines(std::string_view text, const std::vector<std::uint32_t
     used += text.size();
 }
 
+// Inline: every path line goes through it, and left to itself the compiler
+// makes it a call.
 [[gnu::always_inline]] inline void pagewriter::commitline([[maybe_unused]] const char* start,
                                                           const char* end)
 {
@@ -280,14 +297,29 @@ std::string pagewriter::ytext(extended y) const
     return pdfcoordtext(ypage(y));
 }
 
-std::string pagewriter::strokechange(TColor color) const
+const std::string& pagewriter::colorline(knowncolors& known, TColor color, bool fill)
 {
-    return color != currentstroke ? stroketext(color) : std::string();
+    for (const knowncolor& k : known.colors) {
+        if (k.known && k.color == color) {
+            return k.line;
+        }
+    }
+    knowncolor& k = known.colors[known.next];
+    known.next = (known.next + 1) % std::size(known.colors);
+    k.line = fill ? filltext(stroketext(color)) : stroketext(color);
+    k.color = color;
+    k.known = true;
+    return k.line;
 }
 
-std::string pagewriter::fillchange(TColor color) const
+std::string_view pagewriter::strokechange(TColor color)
 {
-    return color != currentfill ? filltext(color) : std::string();
+    return color != currentstroke ? colorline(strokelines, color, false) : std::string_view();
+}
+
+std::string_view pagewriter::fillchange(TColor color)
+{
+    return color != currentfill ? colorline(filllines, color, true) : std::string_view();
 }
 
 void pagewriter::applycolors(std::string_view strokeline, TColor stroke, std::string_view fillline,
@@ -478,8 +510,8 @@ void pagewriter::startpath(TColor strokecolor, TColor fillcolor, const extended&
                            const extended& y)
 {
     const tarvelin::extendedprecision precision;
-    std::string strokeline = strokechange(strokecolor);
-    std::string fillline = fillchange(fillcolor);
+    const std::string_view strokeline = strokechange(strokecolor);
+    const std::string_view fillline = fillchange(fillcolor);
     // The colour lines go first; the path line is written after room for them.
     const std::size_t before = linebytes(strokeline) + linebytes(fillline);
     char* const start = room(before + pointroom) + before;
@@ -513,9 +545,18 @@ void pagewriter::drawline(TColor color, bool dashed, const extended& x1, const e
         commitline(stroke, stroke + 3);
         return;
     }
+    drawlineafterchange(color, dashed, x1, y1, x2, y2);
+}
+
+// Out of line, so that the compiler does not merge the usual case into it:
+// merged, the usual case paid for this one's colour and dash bookkeeping.
+[[gnu::noinline]] void pagewriter::drawlineafterchange(TColor color, bool dashed,
+                                                       const extended& x1, const extended& y1,
+                                                       const extended& x2, const extended& y2)
+{
     constexpr std::string_view dash = "[2 2] 0 d";
-    std::string strokeline = strokechange(color);
-    std::string fillline = fillchange(clWhite);
+    const std::string_view strokeline = strokechange(color);
+    const std::string_view fillline = fillchange(clWhite);
     // The dash and colour lines go first; the path lines are written after
     // room for them.
     const std::size_t before =
@@ -569,31 +610,67 @@ void pagewriter::writetext(const std::string& text, const std::string& font, ext
     if (!std::isfinite(angle)) {
         throw EInvalidOp();
     }
-    std::string position = xtext(x) + " " + ytext(y);
-    if (angle == 0) {
-        position += " Td";
-    } else {
+    // The position goes through the same coordinate route as the lines; it
+    // is written first, as it is what can throw.
+    char position[2 * pageaxis::textroom + 1];
+    char* end = xaxis.write(position, x);
+    *end++ = ' ';
+    end = yaxis.write(end, y);
+    const std::string_view point(position, static_cast<std::size_t>(end - position));
+    if (angle != 0 && angle != matrixangle) {
         // Labels along one scale share their angle: its matrix is worked out once.
-        if (angle != matrixangle) {
-            const extended c = std::cos(angle);
-            const extended s = std::sin(angle);
-            matrixtext =
-                fixedtext(c) + " " + fixedtext(s) + " " + fixedtext(-s) + " " + fixedtext(c) + " ";
-            matrixangle = angle;
-        }
-        position = matrixtext + position + " Tm";
+        const extended c = std::cos(angle);
+        const extended s = std::sin(angle);
+        matrixtext =
+            fixedtext(c) + " " + fixedtext(s) + " " + fixedtext(-s) + " " + fixedtext(c) + " ";
+        matrixangle = angle;
     }
-    std::string shown = "(" + pdfliteral(text) + ") Tj";
+    // Labels are mostly plain ASCII, which goes into the literal as it is.
+    const bool plain = std::all_of(text.begin(), text.end(), [](char c) {
+        return c >= 0x20 && c <= 0x7E && c != '\\' && c != '(' && c != ')';
+    });
+    std::string escaped;
+    if (!plain) {
+        escaped = pdfliteral(text);
+    }
+    const std::string_view shown = plain ? std::string_view(text) : std::string_view(escaped);
+    if (font != headfont || size != headsize) {
+        // "BT" and the font line: the same for every label of a paper.
+        headtext = "BT\r\n/" + font + " " + std::to_string(size) + " Tf\r\n";
+        headfont = font;
+        headsize = size;
+    }
 
     applycolors({}, currentstroke, fillchange(color), color);
-    addline("BT");
-    addline("/" + font + " " + std::to_string(size) + " Tf");
-    addline(std::move(position));
-    if (riseline != nullptr) {
-        addline(*riseline);
+    // BT, font, position, rise, text, ET: the lines are written into the
+    // buffer in one go, each added as it ends.
+    constexpr std::string_view tail = ") Tj\r\nET\r\n";
+    const std::size_t length = headtext.size() + (angle != 0 ? matrixtext.size() : 0) +
+                               point.size() + 5 + (riseline != nullptr ? riseline->size() + 2 : 0) +
+                               1 + shown.size() + tail.size();
+    char* const head = room(length);
+    char* p = append(head, headtext);
+    commitline(head, head + 4);
+    commitline(head + 4, p);
+    char* start = p;
+    if (angle != 0) {
+        p = append(p, matrixtext);
     }
-    addline(std::move(shown));
-    addline("ET");
+    p = append(p, point);
+    p = append(p, angle == 0 ? " Td\r\n" : " Tm\r\n");
+    commitline(start, p);
+    if (riseline != nullptr) {
+        start = p;
+        p = append(p, *riseline);
+        p = append(p, "\r\n");
+        commitline(start, p);
+    }
+    start = p;
+    *p++ = '(';
+    p = append(p, shown);
+    p = append(p, tail);
+    commitline(start, p - 4);
+    commitline(p - 4, p);
 }
 
 // tpdf: the public face. Each operation hands its work to the page writer.

@@ -170,6 +170,32 @@ TEST(Reference, EveryPaperDrawnWithTheX87At53BitsIsTheReferenceFile)
     }
 }
 
+// Every paper, the ones without a button included, is the same document
+// whether the caller left the unit at 64 or at 53 bits.
+TEST(Reference, EveryPaperIsTheSameDocumentAt53Bits)
+{
+    if (!hasx87) {
+        GTEST_SKIP() << "no x87 unit on this target";
+    }
+    const testutil::fixeddate date("0");
+    for (const paperkind& paper : everypaper()) {
+        for (const TColor color : {clBlack, TColor{0xCC6633}}) {
+            SCOPED_TRACE(std::string(paper.name) + " " + std::to_string(color));
+            tpdf at64;
+            paper.draw(at64, color);
+            std::string text;
+            {
+                const x87at53bits precision;
+                tpdf at53;
+                paper.draw(at53, color);
+                text = at53.text();
+            }
+            EXPECT_GT(text.size(), 10000u);
+            EXPECT_TRUE(text == at64.text()) << paper.name << " differs at 53 bits";
+        }
+    }
+}
+
 // A world x whose page value lies so close to a rounding tie that 53-bit
 // arithmetic writes -47.9997: the text must not follow the caller's setting.
 TEST(Reference, CoordinateNextToATieIsTheSameAt53Bits)

@@ -246,6 +246,12 @@ TEST(FixedText, ShortRouteMatchesGeneralRouteOnTiesAndBoundaries)
         c.around(b, 300);
         c.around(-b, 300);
     }
+    // Clear of the tie, yet rounded up to the next power of ten: the kept
+    // digits carry into one more whole digit.
+    for (const long double b : {0.99997L, 9.99997L, 99.99997L, 999.9997L, 9999.997L, 99999.97L}) {
+        c.around(b, 50);
+        c.around(-b, 50);
+    }
     // The extremes of the type.
     const long double tiny = std::numeric_limits<long double>::denorm_min();
     const long double least = std::numeric_limits<long double>::min();

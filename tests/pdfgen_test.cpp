@@ -271,9 +271,13 @@ TEST_F(Writer, StrokeAndFillColours)
         {0x01000000, "0 G", "0 g"},         // the top byte is ignored
         {clBtnFace, "0.941 G", "0.941 g"},  // a system colour resolves to RGB
     };
-    for (const auto& c : cases) {
-        pdf.startpath(c.color, c.color, 0, 0);
-        EXPECT_EQ(r.appended(), (lines{c.stroke, c.fill, "0 0 m"})) << std::hex << c.color;
+    // Twice: the writer keeps the lines of recent colours, and a colour that
+    // comes back after others must give the same lines again.
+    for (int round = 0; round < 2; ++round) {
+        for (const auto& c : cases) {
+            pdf.startpath(c.color, c.color, 0, 0);
+            EXPECT_EQ(r.appended(), (lines{c.stroke, c.fill, "0 0 m"})) << std::hex << c.color;
+        }
     }
 }
 
@@ -361,6 +365,11 @@ TEST_F(Writer, TextObjects)
               (lines{"BT", "/F14 9 Tf", "1.0000 1.0000 Td", "0.0000 Ts", "(r) Tj", "ET"}));
     pdf.textout2("r", "F2", 1, 1, -3.25L, 9, 0, 0);
     EXPECT_EQ(r.appended()[3], "-3.2500 Ts");
+    // The font line follows the size as well as the font, there and back.
+    pdf.textout("s", "F2", 1, 1, 10, 0, 0);
+    EXPECT_EQ(r.appended()[1], "/F2 10 Tf");
+    pdf.textout("s", "F2", 1, 1, 9, 0, 0);
+    EXPECT_EQ(r.appended()[1], "/F2 9 Tf");
 }
 
 TEST_F(Writer, TextColourGoesThroughTheFillCache)

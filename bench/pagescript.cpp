@@ -1,0 +1,193 @@
+#include "bench/pagescript.h"
+
+#include <charconv>
+#include <stdexcept>
+
+#include "papers/papers.h"
+
+namespace bench {
+
+namespace {
+
+[[noreturn]] void unknown(std::string_view line)
+{
+    throw std::runtime_error("page script: cannot read \"" + std::string(line) + "\"");
+}
+
+std::vector<std::string_view> words(std::string_view line)
+{
+    std::vector<std::string_view> out;
+    std::size_t i = 0;
+    while (i < line.size()) {
+        const std::size_t end = std::min(line.find(' ', i), line.size());
+        if (end > i) {
+            out.push_back(line.substr(i, end - i));
+        }
+        i = end + 1;
+    }
+    return out;
+}
+
+double number(std::string_view word, std::string_view line)
+{
+    double v = 0;
+    const auto [end, error] = std::from_chars(word.data(), word.data() + word.size(), v);
+    if (error != std::errc() || end != word.data() + word.size()) {
+        unknown(line);
+    }
+    return v;
+}
+
+// "(text) Tj" back to the text. The papers' labels need no escape but for
+// \, ( and ); an octal escape, for a control byte, is refused.
+std::string literal(std::string_view line)
+{
+    if (line.size() < 5 || line.front() != '(' || line.substr(line.size() - 4) != ") Tj") {
+        unknown(line);
+    }
+    std::string out;
+    for (std::size_t i = 1; i + 4 < line.size(); ++i) {
+        if (line[i] == '\\' && i + 5 < line.size()) {
+            ++i;
+            if (line[i] >= '0' && line[i] <= '7') {
+                unknown(line);
+            }
+        }
+        out += line[i];
+    }
+    return out;
+}
+
+}  // namespace
+
+pagescript readpage(std::string_view document)
+{
+    pagescript script;
+    const std::size_t box = document.find("/MediaBox [0 0 ");
+    const std::size_t start = document.find("\r\nstream\r\n");
+    const std::size_t end = document.find("\r\nendstream\r\n");
+    if (box == std::string_view::npos || start == std::string_view::npos ||
+        end == std::string_view::npos || end < start) {
+        throw std::runtime_error("page script: not one of our documents");
+    }
+    const std::string_view boxline = document.substr(box, document.find('\r', box) - box);
+    const auto boxwords = words(boxline.substr(15, boxline.size() - 16));
+    if (boxwords.size() != 2) {
+        unknown(boxline);
+    }
+    script.width = number(boxwords[0], boxline);
+    script.height = number(boxwords[1], boxline);
+
+    std::string_view content = document.substr(start + 10, end + 2 - (start + 10));
+    bool first = true;
+    bool moved = false;
+    pagestep path;
+    pagestep label;
+    while (!content.empty()) {
+        const std::size_t eol = content.find("\r\n");
+        const std::string_view line = content.substr(0, eol);
+        content.remove_prefix(eol + 2);
+        if (!line.empty() && line.front() == '(') {
+            label.text = literal(line);
+            continue;
+        }
+        const auto w = words(line);
+        if (w.empty()) {
+            unknown(line);
+        }
+        const std::string_view op = w.back();
+        const auto arguments = [&](std::size_t n) {
+            if (w.size() != n + 1) {
+                unknown(line);
+            }
+        };
+        if (first) {
+            arguments(6);
+            if (op != "cm" || w[0] != "1" || w[1] != "0" || w[2] != "0" || w[3] != "1") {
+                unknown(line);
+            }
+            script.originx = number(w[4], line);
+            script.originy = number(w[5], line);
+            first = false;
+        } else if (op == "w") {
+            arguments(1);
+            pagestep s;
+            s.what = pagestep::kind::width;
+            s.value[0] = number(w[0], line);
+            script.steps.push_back(s);
+        } else if (op == "G" || op == "g" || op == "RG" || op == "rg") {
+            const bool gray = op.size() == 1;
+            arguments(gray ? 1 : 3);
+            pagestep s;
+            s.what = op[0] == 'G' || op[0] == 'R' ? pagestep::kind::stroke : pagestep::kind::fill;
+            s.color.gray = gray;
+            s.color.red = number(w[0], line);
+            s.color.green = gray ? s.color.red : number(w[1], line);
+            s.color.blue = gray ? s.color.red : number(w[2], line);
+            script.steps.push_back(s);
+        } else if (op == "m") {
+            arguments(2);
+            path = pagestep();
+            path.what = pagestep::kind::line;
+            path.value[0] = number(w[0], line);
+            path.value[1] = number(w[1], line);
+            moved = true;
+        } else if (op == "l") {
+            arguments(2);
+            if (!moved) {
+                unknown(line);
+            }
+            path.value[2] = number(w[0], line);
+            path.value[3] = number(w[1], line);
+            moved = false;
+        } else if (op == "S") {
+            arguments(0);
+            script.steps.push_back(path);
+            ++script.lines;
+        } else if (op == "BT") {
+            arguments(0);
+            label = pagestep();
+            label.what = pagestep::kind::text;
+            label.value[0] = label.value[3] = 1;
+        } else if (op == "Tf") {
+            arguments(2);
+            // The papers label in Helvetica only; the peers are given it by name.
+            if (w[0] != "/F5") {
+                unknown(line);
+            }
+            label.size = static_cast<int>(number(w[1], line));
+        } else if (op == "Td") {
+            arguments(2);
+            label.value[4] = number(w[0], line);
+            label.value[5] = number(w[1], line);
+        } else if (op == "Tm") {
+            arguments(6);
+            for (std::size_t i = 0; i < 6; ++i) {
+                label.value[i] = number(w[i], line);
+            }
+        } else if (op == "ET") {
+            arguments(0);
+            if (label.text.empty() || label.size == 0) {
+                unknown(line);
+            }
+            script.steps.push_back(label);
+            ++script.labels;
+        } else {
+            unknown(line);
+        }
+    }
+    return script;
+}
+
+pagescript paperscript(std::string_view paper)
+{
+    const tarvelin::paperkind* kind = tarvelin::findpaper(paper);
+    if (kind == nullptr) {
+        throw std::runtime_error("page script: no paper " + std::string(paper));
+    }
+    tpdf pdf;
+    kind->draw(pdf, clBlack);
+    return readpage(pdf.text());
+}
+
+}  // namespace bench

@@ -1,0 +1,74 @@
+// One of our pages as a list of drawing steps in page points, read back out
+// of the content stream of our own document. Every peer library replays the
+// same list, so each draws exactly the same lines, widths, colours and labels
+// without a second copy of the papers' arithmetic. The list is made once,
+// outside the timed loop: the peers are not charged for working out the
+// coordinates, ours is.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace bench {
+
+// A colour as the document sets it: one grey level, or red, green and blue.
+struct pagecolor {
+    bool gray = true;
+    double red = 0, green = 0, blue = 0;  // 0 to 1; grey in all three
+};
+
+struct pagestep {
+    enum class kind { width, stroke, fill, line, text };
+    kind what = kind::width;
+    // width: value[0]. line: x1 y1 x2 y2. text: the text matrix a b c d e f.
+    double value[6] = {};
+    pagecolor color;   // stroke and fill
+    int size = 0;      // text: font size in points
+    std::string text;  // text: the label, unescaped
+};
+
+struct pagescript {
+    double width = 0, height = 0;     // the media box, in points
+    double originx = 0, originy = 0;  // where the page puts world (0, 0)
+    std::vector<pagestep> steps;
+    std::size_t lines = 0, labels = 0;
+};
+
+// The steps of document, which must be one of ours: one page, a centring
+// "cm", then only widths, colours, "m l S" line paths and Helvetica labels
+// ("BT /F5 n Tf ... Td|Tm (text) Tj ET"). Throws std::runtime_error naming
+// the first line it does not know.
+pagescript readpage(std::string_view document);
+
+// Our paper of that name drawn in black and read back.
+pagescript paperscript(std::string_view paper);
+
+// Calls sink.width(w), sink.stroke(color), sink.fill(color),
+// sink.line(x1, y1, x2, y2) and sink.text(step) in the page's order.
+template <class Sink>
+void replay(const pagescript& script, Sink& sink)
+{
+    for (const pagestep& s : script.steps) {
+        switch (s.what) {
+            case pagestep::kind::width:
+                sink.width(s.value[0]);
+                break;
+            case pagestep::kind::stroke:
+                sink.stroke(s.color);
+                break;
+            case pagestep::kind::fill:
+                sink.fill(s.color);
+                break;
+            case pagestep::kind::line:
+                sink.line(s.value[0], s.value[1], s.value[2], s.value[3]);
+                break;
+            case pagestep::kind::text:
+                sink.text(s);
+                break;
+        }
+    }
+}
+
+}  // namespace bench
