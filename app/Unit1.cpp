@@ -296,8 +296,8 @@ TForm1::TForm1(ColorChooser* chooser, UserDialogs* dialogs, QWidget* parent)
     saveinlabel->setBuddy(saveinfield);
     changefolderbutton = makebutton(this, "", 536, 384, 105, 25);
     documentsnote = new QLabel(this);
-    documentsnote->setGeometry(128, 412, 401, 17);
-    printbutton = makebutton(this, "", 536, 410, 105, 25);
+    documentsnote->setGeometry(128, 422, 401, 17);
+    printbutton = makebutton(this, "", 536, 418, 105, 25);
     documentsnote->setVisible(start.documents);
     showsavefolder();
 
