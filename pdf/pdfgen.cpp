@@ -13,7 +13,7 @@
 #include "pdf/creationdate.h"
 #include "pdf/numtext.h"
 #include "pdf/pdfstring.h"
-#include "pdf/savefile.h"
+#include "pdf/saveflow.h"
 
 namespace {
 
@@ -517,17 +517,7 @@ std::string tpdf::text() const
 
 void tpdf::savetofile(const std::string& filename)
 {
-    const std::string saved = "Succesfully saved " + filename + ".";
-    try {
-        replacefile(filename, std::string_view(buffer.get(), used));
-        dialogs->information(saved);
-        if (dialogs->question(saved + "\r\rPreview?") == Answer::yes) {
-            dialogs->opendocument(filename);
-        }
-    } catch (...) {
-        dialogs->error("Failed to save " + filename + "; " + filename +
-                       " might be in use by another application.");
-    }
+    savedocument(filename, std::string_view(buffer.get(), used), *dialogs);
 }
 
 void tpdf::moveto(extended x, extended y)

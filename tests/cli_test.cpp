@@ -23,7 +23,7 @@ struct outcome {
     lines opened;
 };
 
-outcome runin(const testutil::tempdir& dir, lines args)
+outcome runin(const testutil::tempdir& dir, lines args, bool viewerstarts = true)
 {
     testutil::fixeddate date;
     const fs::path cwd = fs::current_path();
@@ -33,7 +33,7 @@ outcome runin(const testutil::tempdir& dir, lines args)
     std::ostringstream err;
     o.status = runcli(args, out, err, [&](const std::string& p) {
         o.opened.push_back(p);
-        return true;
+        return viewerstarts;
     });
     fs::current_path(cwd);
     o.out = out.str();
@@ -149,6 +149,16 @@ TEST(Cli, OutputDirAndOpen)
     EXPECT_EQ(o.opened, lines{"out/grid.pdf"});
     EXPECT_TRUE(fs::exists(dir.file("out/grid.pdf")));
 
+    // A viewer that cannot start after a good save: the file stays, the
+    // viewer's failure is said, and the run still succeeded.
+    const outcome noviewer = runin(dir, {"-d", "out", "-o", "late.pdf", "--open", "millimeter"}, false);
+    EXPECT_EQ(noviewer.status, 0);
+    EXPECT_EQ(noviewer.out, "Succesfully saved out/late.pdf.\n");
+    EXPECT_EQ(noviewer.err,
+              "Could not open out/late.pdf in a PDF viewer.\n"
+              "  reason: the viewer could not be started or reported a failure\n");
+    EXPECT_EQ(testutil::qpdfproblems(dir.file("out/late.pdf")), "");
+
     // An absolute --output ignores --dir.
     const outcome abs = runin(dir, {"--dir=out", "--output=" + dir.file("abs.pdf"), "millimeter"});
     EXPECT_EQ(abs.status, 0);
@@ -163,7 +173,7 @@ TEST(Cli, FailedSaveExitsOneAndStillMakesTheOthers)
     EXPECT_EQ(o.status, 1);
     EXPECT_EQ(o.err,
               "Failed to save missing/millimeter.pdf; missing/millimeter.pdf might be in use by "
-              "another application.\n");
+              "another application.\n  reason: No such file or directory\n");
     EXPECT_EQ(o.out, "");
 
     // With every paper: the first one's file is blocked, the rest are still made.

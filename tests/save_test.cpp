@@ -15,11 +15,13 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "papers/papers.h"
 #include "pdf/savefile.h"
+#include "pdf/saveflow.h"
 #include "process.h"
 #include "testutil.h"
 
@@ -39,8 +41,20 @@ public:
         return answer;
     }
     void error(const std::string& t) override { said.push_back("error: " + t); }
-    void opendocument(const std::string& p) override { said.push_back("open: " + p); }
+    void errorwithreason(const std::string& t, const std::string& r) override
+    {
+        said.push_back("error: " + t);
+        said.push_back("reason: " + r);
+    }
+    void opendocument(const std::string& p) override
+    {
+        said.push_back("open: " + p);
+        if (viewerfails) {
+            throw std::runtime_error("no viewer here");
+        }
+    }
     lines said;
+    bool viewerfails = false;
 
 private:
     Answer answer;
@@ -62,7 +76,7 @@ void save(const std::string& path, UserDialogs& dialogs)
     pdf.savetofile(path);
 }
 
-std::string failuretext(const std::string& name)
+std::string failureline(const std::string& name)
 {
     return "error: Failed to save " + name + "; " + name + " might be in use by another application.";
 }
@@ -183,6 +197,7 @@ struct savefault {
     std::function<std::string(const testutil::tempdir&, std::unique_ptr<smalltmpfs>&)> arrange;
     bool plainuser = false;
     std::optional<long> sizelimit;
+    const char* reason = "";  // the system's words for it
 };
 
 const std::vector<savefault>& savefaults()
@@ -192,14 +207,14 @@ const std::vector<savefault>& savefaults()
     static const std::vector<savefault> cases = {
         {"missing folder",
          [](const tempdir& d, mount&) { return d.file("no such folder/millimeter.pdf"); },
-         false, std::nullopt},
+         false, std::nullopt, "No such file or directory"},
         {"folder in the file's place",
          [](const tempdir& d, mount&) {
              fs::create_directory(d.file("millimeter.pdf"));
              testutil::writefile(d.file("millimeter.pdf/inside.pdf"), goodfile);
              return d.file("millimeter.pdf");
          },
-         false, std::nullopt},
+         false, std::nullopt, "Is a directory"},
         {"read-only folder",
          [](const tempdir& d, mount&) {
              fs::create_directory(d.file("ro"));
@@ -208,7 +223,7 @@ const std::vector<savefault>& savefaults()
              ::chmod(d.path().c_str(), 0755);
              return d.file("ro/millimeter.pdf");
          },
-         true, std::nullopt},
+         true, std::nullopt, "Permission denied"},
         {"read-only file in a writable folder",
          [](const tempdir& d, mount&) {
              testutil::writefile(d.file("millimeter.pdf"), goodfile);
@@ -216,9 +231,9 @@ const std::vector<savefault>& savefaults()
              ::chmod(d.path().c_str(), 0777);
              return d.file("millimeter.pdf");
          },
-         true, std::nullopt},
+         true, std::nullopt, "Permission denied"},
         {"full disk: /dev/full", [](const tempdir&, mount&) { return std::string("/dev/full"); },
-         false, std::nullopt},
+         false, std::nullopt, "No space left on device"},
         {"full disk: a small file system holding the good file",
          [](const tempdir& d, mount& m) {
              m = std::make_unique<smalltmpfs>(d.file("small"));
@@ -229,17 +244,17 @@ const std::vector<savefault>& savefaults()
              testutil::writefile(d.file("small/millimeter.pdf"), goodfile + document());
              return d.file("small/millimeter.pdf");
          },
-         false, std::nullopt},
+         false, std::nullopt, "No space left on device"},
         {"full disk: a file size limit below the document",
          [](const tempdir& d, mount&) {
              testutil::writefile(d.file("millimeter.pdf"), goodfile);
              ::chmod(d.path().c_str(), 0755);
              return d.file("millimeter.pdf");
          },
-         false, 4096},
+         false, 4096, "File too large"},
         {"odd name in a missing folder",
          [](const tempdir& d, mount&) { return d.file("no such folder/" + hostilename); },
-         false, std::nullopt},
+         false, std::nullopt, "No such file or directory"},
         {"odd name in a read-only folder",
          [](const tempdir& d, mount&) {
              fs::create_directory(d.file("ro"));
@@ -248,7 +263,7 @@ const std::vector<savefault>& savefaults()
              ::chmod(d.path().c_str(), 0755);
              return d.file("ro/" + hostilename);
          },
-         true, std::nullopt},
+         true, std::nullopt, "Permission denied"},
     };
     return cases;
 }
@@ -294,13 +309,16 @@ TEST(Save, FailuresKeepTheOldFileAndLeaveNoTemporary)
                 testutil::childprocess cli({toolforanyuser(), "--open", "-o", target, "millimeter"},
                                            options);
                 EXPECT_EQ(cli.wait(), 1);
-                EXPECT_EQ(cli.err(), failure + "\n");
+                EXPECT_EQ(cli.err(), failure + "\n  reason: " + c.reason + "\n");
                 EXPECT_EQ(cli.out(), "");
             } else {
                 const auto attempt = [&] {
                     scripteddialogs dialogs(Answer::yes);
                     save(target, dialogs);
-                    return dialogs.said == lines{"error: " + failure} ? 0 : 1;
+                    return dialogs.said == lines{"error: " + failure,
+                                                 std::string("reason: ") + c.reason}
+                               ? 0
+                               : 1;
                 };
                 const bool forked = c.plainuser || c.sizelimit;
                 const int status = forked ? inchild(attempt, c.plainuser, c.sizelimit) : attempt();
@@ -322,7 +340,52 @@ TEST(Save, BufferIsUnchangedByAFailedSave)
     const std::string before = pdf.text();
     pdf.savetofile("/no/such/folder/millimeter.pdf");
     EXPECT_EQ(pdf.text(), before);
-    EXPECT_EQ(dialogs.said, lines{failuretext("/no/such/folder/millimeter.pdf")});
+    EXPECT_EQ(dialogs.said,
+              (lines{failureline("/no/such/folder/millimeter.pdf"), "reason: No such file or directory"}));
+}
+
+// Dialogs written before the reason existed show the failure text alone.
+TEST(Save, DialogsWithoutAReasonShowTheTextAlone)
+{
+    struct olddialogs : UserDialogs {
+        void information(const std::string& t) override { said.push_back("info: " + t); }
+        Answer question(const std::string&) override { return Answer::yes; }
+        void error(const std::string& t) override { said.push_back("error: " + t); }
+        void opendocument(const std::string&) override { throw std::runtime_error("no viewer"); }
+        lines said;
+    };
+    testutil::tempdir dir;
+    olddialogs dialogs;
+    save(dir.file("none/millimeter.pdf"), dialogs);
+    save(dir.file("millimeter.pdf"), dialogs);
+    EXPECT_EQ(dialogs.said, (lines{failureline(dir.file("none/millimeter.pdf")),
+                                   "info: Succesfully saved " + dir.file("millimeter.pdf") + ".",
+                                   "error: Could not open " + dir.file("millimeter.pdf") +
+                                       " in a PDF viewer."}));
+    EXPECT_EQ(testutil::readfile(dir.file("millimeter.pdf")), document());
+}
+
+// The viewer failing after a good save is the viewer's failure: the file
+// stays, the save counts as done and the failure text is not shown.
+TEST(Save, AViewerFailureIsNotASaveFailure)
+{
+    testutil::tempdir dir;
+    const std::string path = dir.file("millimeter.pdf");
+    scripteddialogs dialogs(Answer::yes);
+    dialogs.viewerfails = true;
+    testutil::fixeddate date;
+    tpdf pdf(&dialogs);
+    drawmillimeterpaper(pdf, clBlack);
+    const saveresult result = savedocument(path, pdf.text(), dialogs);
+    EXPECT_TRUE(result.saved);
+    EXPECT_TRUE(result.viewerfailed);
+    EXPECT_EQ(dialogs.said, (lines{"info: Succesfully saved " + path + ".",
+                                   "question: Succesfully saved " + path + ".\r\rPreview?",
+                                   "open: " + path,
+                                   "error: Could not open " + path + " in a PDF viewer.",
+                                   "reason: no viewer here"}));
+    EXPECT_EQ(testutil::readfile(path), document());
+    EXPECT_EQ(dir.entries(), lines{"millimeter.pdf"});
 }
 
 TEST(Save, DevicesAreWrittenInPlace)
