@@ -81,6 +81,8 @@ bool writetoout(const std::string& name, const std::string& bytes, std::ostream&
     if (!out) {
         const std::string reason = writereason(out);
         dialogs.errorwithreason(failuretext(name), reason.empty() ? "write error" : reason);
+        // Said once, as this save's failure, not again at the end of the run.
+        out.clear();
         return false;
     }
     dialogs.information(savedtext(name));

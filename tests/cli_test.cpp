@@ -7,6 +7,7 @@
 
 #include "cli/options.h"
 #include "cli/run.h"
+#include "pdf/terminaltext.h"
 #include "process.h"
 #include "testutil.h"
 
@@ -198,6 +199,30 @@ TEST(Cli, HelpAndVersion)
     EXPECT_EQ(version.status, 0);
     EXPECT_EQ(version.out.rfind("tarvelin-cli ", 0), 0u);
     EXPECT_TRUE(dir.entries().empty());
+}
+
+// What may reach a terminal from a name: printable text and UTF-8 as they
+// are, every control (C0, DEL, C1 in UTF-8 or as a lone byte) as an escape.
+TEST(TerminalText, EscapesEveryControlAndKeepsText)
+{
+    const struct {
+        std::string in;
+        std::string out;
+    } cases[] = {
+        {"plain name.pdf", "plain name.pdf"},
+        {"gr\xC3\xA4ph \xE2\x82\xAC \xF0\x9F\x93\x84", "gr\xC3\xA4ph \xE2\x82\xAC \xF0\x9F\x93\x84"},
+        {"a\nb\tc\rd", "a\\nb\\tc\\x0dd"},
+        {"\x1b]0;title\x07", "\\x1b]0;title\\x07"},
+        {std::string("nul\0", 4) + "\x7f", "nul\\x00\\x7f"},
+        {"csi \xC2\x9B" "2J, nel \xC2\x85", "csi \\u009b2J, nel \\u0085"},
+        {"lone \x9B" "2J", "lone \\x9b2J"},
+        {"latin-1 \xE4 and a cut \xC3", "latin-1 \xE4 and a cut \xC3"},
+        {"overlong \xC0\x9B", "overlong \xC0\\x9b"},
+        {"\xC2\xA0 is a space, not a control", "\xC2\xA0 is a space, not a control"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(terminaltext(c.in), c.out) << c.in;
+    }
 }
 
 // The real binary, as a user runs it.
