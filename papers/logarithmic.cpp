@@ -9,6 +9,7 @@
 
 #include "papers/grid.h"
 #include "papers/papers.h"
+#include "pdf/x87.h"
 
 namespace {
 
@@ -124,6 +125,7 @@ void horizontalscalefine(tpdf& pdf, TColor color)
 
 void drawlogpaper(tpdf& pdf, TColor color)
 {
+    const tarvelin::extendedprecision precision;
     pdf.begindoc(684, 1044, 0, 19, 0, 29);
     centimetreverticals(pdf, color);
     verticalscalemain(pdf, color);
@@ -135,6 +137,7 @@ void drawlogpaper(tpdf& pdf, TColor color)
 
 void drawloglogpaper(tpdf& pdf, TColor color)
 {
+    const tarvelin::extendedprecision precision;
     pdf.begindoc(684, 1044, 0, 19, 0, 29);
     horizontalscalemain(pdf, color);
     verticalscalemain(pdf, color);

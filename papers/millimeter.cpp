@@ -3,9 +3,11 @@
 // left edge to 0 at the right, so one world unit is one centimetre.
 #include "papers/grid.h"
 #include "papers/papers.h"
+#include "pdf/x87.h"
 
 void drawmillimeterpaper(tpdf& pdf, TColor color)
 {
+    const tarvelin::extendedprecision precision;
     pdf.begindoc(684, 1044, 19, 0, 0, 29);
     centimetreverticals(pdf, color);
     for (int i = 1; i <= 28; ++i) {

@@ -7,6 +7,7 @@
 
 #include "papers/papers.h"
 #include "pdf/numtext.h"
+#include "pdf/x87.h"
 #include "stats/icnorm.h"
 
 namespace {
@@ -61,6 +62,7 @@ void forpairedprobabilities(Line line)
 
 void drawnormalpaper(tpdf& pdf, TColor color)
 {
+    const tarvelin::extendedprecision precision;
     pdf.begindoc(1044, 684, 0, 29, 0, 19);
     for (int i = 1; i <= 18; ++i) {
         pdf.drawline(color, false, 1, i, 28, i);

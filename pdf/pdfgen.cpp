@@ -11,6 +11,7 @@
 #include <utility>
 
 #include "pdf/creationdate.h"
+#include "pdf/fixedpoint.h"
 #include "pdf/numtext.h"
 #include "pdf/pdfstring.h"
 #include "pdf/saveflow.h"
@@ -44,30 +45,6 @@ bool isfont(const std::string& name)
 {
     return std::any_of(fonts.begin(), fonts.end(),
                        [&](const fontentry& f) { return name == f.resource; });
-}
-
-// (value - midpoint of low..high) * pagesize / (high - low), in this order,
-// with every failure thrown.
-extended checkedtopage(extended value, extended low, extended high, extended pagesize)
-{
-    if (!std::isfinite(value)) {
-        throw EInvalidOp();
-    }
-    const extended midpoint = (high + low) / 2;
-    const extended difference = value - midpoint;
-    const extended product = difference * pagesize;
-    return divided(product, high - low);
-}
-
-// The same for every coordinate: every failure above leaves a result that
-// is not finite, so only then is the work done again with the checks.
-inline extended topage(extended value, extended low, extended high, extended pagesize)
-{
-    const extended v = (value - (high + low) / 2) * pagesize / (high - low);
-    if (!(std::fabs(v) <= std::numeric_limits<extended>::max())) [[unlikely]] {
-        return checkedtopage(value, low, high, pagesize);
-    }
-    return v;
 }
 
 std::string stroketext(TColor color)
@@ -258,72 +235,12 @@ const std::vector<std::string>& tpdf::linelist() const
     return linecopy;
 }
 
-inline char* tpdf::writecoord(char* out, coordmemo& memo, const extended& world,
-                              const extended& low, const extended& high,
-                              const extended& pagesize) const
+inline char* tpdf::writepoint(char* out, const extended& x, const extended& y, char op)
 {
-    // Looked up by the value's bits, in integers: equal bits, equal text.
-    std::uint64_t significand = 0;
-    std::uint16_t top = 0;
-    std::memcpy(&significand, &world, 8);
-    std::memcpy(&top, reinterpret_cast<const unsigned char*>(&world) + 8, 2);
-    for (const coordmemo::entry& e : memo.entries) {
-        if (e.significand == significand && e.top == top) {
-            std::memcpy(out, e.text, sizeof e.text);
-            return out + e.length;
-        }
-    }
-    return newcoord(out, memo, world, significand, top, low, high, pagesize);
-}
-
-[[gnu::noinline]] char* tpdf::newcoord(char* out, coordmemo& memo, const extended& world,
-                                       std::uint64_t significand, std::uint16_t top,
-                                       const extended& low, const extended& high,
-                                       const extended& pagesize) const
-{
-    // The page value in double precision is within error of the extended one
-    // (each of the at most six roundings is off by half a unit of its result
-    // and the inputs are at most |world| + |middle| apart; 8 units of
-    // 2^-53 covers them, the 1e-290 a world value too small for a normal
-    // double). Only when that leaves the text open is the extended value
-    // worked out. Any NaN or infinity here leaves it open too.
-    const auto w = static_cast<double>(world);
-    const double v = (w - memo.middle) * memo.ratio;
-    const double error = memo.worlderror * std::fabs(w) + memo.fixederror +
-                         coordmemo::relativeerror * std::fabs(v);
-    char* end = approxcoordchars(out, v, error);
-    if (end == nullptr) [[unlikely]] {
-        end = exactcoord(out, world, low, high, pagesize);
-    }
-    coordmemo::entry& e = memo.entries[memo.next];
-    memo.next = (memo.next + 1) % std::size(memo.entries);
-    e.significand = significand;
-    e.top = top;
-    e.length = static_cast<std::size_t>(end - out);
-    std::memcpy(e.text, out, sizeof e.text);  // coordinate texts are at most 13 chars
-    return end;
-}
-
-[[gnu::noinline]] char* tpdf::exactcoord(char* out, const extended& world, const extended& low,
-                                         const extended& high, const extended& pagesize)
-{
-    return pdfcoordchars(out, topage(world, low, high, pagesize));
-}
-
-void tpdf::coordmemo::setaxis(extended low, extended high, extended pagesize)
-{
-    middle = static_cast<double>((high + low) / 2);
-    ratio = static_cast<double>(pagesize) / static_cast<double>(high - low);
-    worlderror = relativeerror * std::fabs(ratio);
-    fixederror = relativeerror * (std::fabs(middle) + 1e-290) * std::fabs(ratio);
-}
-
-inline char* tpdf::writepoint(char* out, const extended& x, const extended& y, char op) const
-{
-    static_assert(pointroom >= 2 * numbertextroom + 4);
-    out = writecoord(out, xmemo, x, xleft, xright, pagewidth);
+    static_assert(pointroom >= 2 * pageaxis::textroom + 4);
+    out = xaxis.write(out, x);
     *out++ = ' ';
-    out = writecoord(out, ymemo, y, ybottom, ytop, pageheight);
+    out = yaxis.write(out, y);
     std::memcpy(out, " m\r\n", 4);
     out[1] = op;
     return out + 4;
@@ -331,12 +248,12 @@ inline char* tpdf::writepoint(char* out, const extended& x, const extended& y, c
 
 extended tpdf::xpage(extended x) const
 {
-    return topage(x, xleft, xright, pagewidth);
+    return xaxis.page(x);
 }
 
 extended tpdf::ypage(extended y) const
 {
-    return topage(y, ybottom, ytop, pageheight);
+    return yaxis.page(y);
 }
 
 std::string tpdf::xtext(extended x) const
@@ -375,6 +292,7 @@ void tpdf::applycolors(std::string_view strokeline, TColor stroke, std::string_v
 void tpdf::begindoc(extended width, extended height, extended xleft, extended xright,
                     extended ybottom, extended ytop)
 {
+    const tarvelin::extendedprecision precision;
     // Everything that can fail is worked out before the old document goes.
     for (const extended v : {width, height, xleft, xright, ybottom, ytop}) {
         if (!std::isfinite(v)) {
@@ -399,18 +317,10 @@ void tpdf::begindoc(extended width, extended height, extended xleft, extended xr
     p = append(p, " cm");
     const std::string_view centreline(centre, static_cast<std::size_t>(p - centre));
 
-    this->xleft = xleft;
-    this->xright = xright;
-    this->ybottom = ybottom;
-    this->ytop = ytop;
     strokecolor = 0;
     fillcolor = 0;
-    xmemo = coordmemo();
-    ymemo = coordmemo();
-    xmemo.setaxis(xleft, xright, newwidth);
-    ymemo.setaxis(ybottom, ytop, newheight);
-    pagewidth = newwidth;
-    pageheight = newheight;
+    xaxis = pageaxis(xleft, xright, newwidth);
+    yaxis = pageaxis(ybottom, ytop, newheight);
     clear();
     // Room for a whole page of lines, so the buffer seldom has to move.
     room(32768);
@@ -522,16 +432,19 @@ void tpdf::savetofile(const std::string& filename)
 
 void tpdf::moveto(extended x, extended y)
 {
+    const tarvelin::extendedprecision precision;
     commitline(writepoint(room(pointroom), x, y, 'm'));
 }
 
 void tpdf::lineto(extended x, extended y)
 {
+    const tarvelin::extendedprecision precision;
     commitline(writepoint(room(pointroom), x, y, 'l'));
 }
 
 void tpdf::addlinetopath(extended x1, extended y1, extended x2, extended y2)
 {
+    const tarvelin::extendedprecision precision;
     char* const move = room(2 * pointroom);
     char* const line = writepoint(move, x1, y1, 'm');
     char* const end = writepoint(line, x2, y2, 'l');
@@ -541,6 +454,7 @@ void tpdf::addlinetopath(extended x1, extended y1, extended x2, extended y2)
 
 void tpdf::startpath(TColor strokecolor, TColor fillcolor, extended x, extended y)
 {
+    const tarvelin::extendedprecision precision;
     std::string strokeline = strokechange(strokecolor);
     std::string fillline = fillchange(fillcolor);
     // The colour lines go first; the path line is written after room for them.
@@ -562,6 +476,7 @@ void tpdf::endpath(bool closed, bool filled)
 void tpdf::drawline(TColor color, bool dashed, extended x1, extended y1, extended x2,
                     extended y2)
 {
+    const tarvelin::extendedprecision precision;
     if (!dashed && color == strokecolor && fillcolor == clWhite) {
         // The usual case on graph paper: nothing but the path, written and
         // added in one go.
@@ -598,6 +513,7 @@ void tpdf::drawline(TColor color, bool dashed, extended x1, extended y1, extende
 
 void tpdf::linewidth(extended width)
 {
+    const tarvelin::extendedprecision precision;
     if (!std::isfinite(width)) {
         throw EInvalidOp();
     }
@@ -607,12 +523,14 @@ void tpdf::linewidth(extended width)
 void tpdf::textout(const std::string& text, const std::string& font, extended x, extended y,
                    std::int32_t size, TColor color, extended angle)
 {
+    const tarvelin::extendedprecision precision;
     writetext(text, font, x, y, nullptr, size, color, angle);
 }
 
 void tpdf::textout2(const std::string& text, const std::string& font, extended x, extended y,
                     extended rise, std::int32_t size, TColor color, extended angle)
 {
+    const tarvelin::extendedprecision precision;
     const std::string riseline = pdffixedtext(rise) + " Ts";
     writetext(text, font, x, y, &riseline, size, color, angle);
 }

@@ -9,11 +9,11 @@
 #include <string_view>
 #include <vector>
 
+#include "pdf/axis.h"
 #include "pdf/colors.h"
 #include "pdf/dialogs.h"
+#include "pdf/extended.h"
 #include "pdf/matherror.h"
-
-using extended = long double;
 
 class tpdf {
 public:
@@ -79,48 +79,13 @@ private:
     // written into the buffer's free room first and added by commitline once
     // every number of the operation is known.
     static constexpr std::size_t pointroom = 72;
-    char* writepoint(char* out, const extended& x, const extended& y, char op) const;
+    char* writepoint(char* out, const extended& x, const extended& y, char op);
     // Adds whole lines at once: their text with every CR LF, and the offset
     // in text just past each line.
     void addlines(std::string_view text, const std::vector<std::uint32_t>& ends);
     // Adds the line that was written at the end of the buffer and ends at end.
     void commitline(const char* end);
 
-    // The page texts of the last few world values of one axis: graph paper
-    // draws from and to the same few positions over and over. begindoc
-    // empties both, as the mapping changes.
-    struct coordmemo {
-        static constexpr std::uint64_t unused = 1 << 16;  // no value's top is this
-        struct entry {
-            std::uint64_t significand = 0;  // the world value's bits
-            std::uint64_t top = unused;     // its sign and exponent
-            char text[16] = {};
-            std::size_t length = 0;
-        };
-        entry entries[4];
-        unsigned next = 0;  // the entry to replace next
-        // The axis's mapping in double precision, page = (world - middle) *
-        // ratio: most texts follow from it without the extended arithmetic.
-        double middle = 0;
-        double ratio = 0;
-        // How far that may be from the extended value: relativeerror times
-        // ((|world| + |middle| + 1e-290) * |ratio| + |page|), kept in parts.
-        static constexpr double relativeerror = 8 * 0x1p-53;
-        double worlderror = 0;
-        double fixederror = 0;
-        void setaxis(extended low, extended high, extended pagesize);
-    };
-    // Extended values go by reference here: copying them costs more than the lookup.
-    char* writecoord(char* out, coordmemo& memo, const extended& world, const extended& low,
-                     const extended& high, const extended& pagesize) const;
-    // The text of a coordinate from the extended arithmetic, for the values
-    // whose text the double-precision estimate leaves open.
-    static char* exactcoord(char* out, const extended& world, const extended& low,
-                            const extended& high, const extended& pagesize);
-    // writecoord for a value not in the memo: works the text out and keeps it.
-    char* newcoord(char* out, coordmemo& memo, const extended& world, std::uint64_t significand,
-                   std::uint16_t top, const extended& low, const extended& high,
-                   const extended& pagesize) const;
     // Colour cache: the lines that switch to these colours, empty where the
     // cached colour is already the one asked for. Nothing is changed yet.
     [[nodiscard]] std::string strokechange(TColor color) const;
@@ -158,16 +123,10 @@ private:
     mutable std::vector<std::string> linecopy;  // linelist's lines, extended as it is asked
     extended matrixangle = 0;  // the last text angle but 0, and its matrix numbers
     std::string matrixtext;
-    mutable coordmemo xmemo;
-    mutable coordmemo ymemo;
+    pageaxis xaxis;
+    pageaxis yaxis;
     long long streamstart = 0;    // byte offset at which the content stream's data begins
     std::size_t streamline = 0;   // index of the first content line
-    extended pagewidth = 0;
-    extended pageheight = 0;
-    extended xleft = 0;
-    extended xright = 0;
-    extended ybottom = 0;
-    extended ytop = 0;
     TColor strokecolor = 0;
     TColor fillcolor = 0;
     UserDialogs* dialogs;

@@ -9,6 +9,7 @@
 
 #include "pdf/numtext.h"
 #include "pdf/pdfgen.h"
+#include "pdf/x87.h"
 
 namespace {
 
@@ -73,6 +74,7 @@ void tpdf::writepath(TColor strokecolor, TColor fillcolor, std::vector<std::stri
 void tpdf::addcurvetopath(extended x1, extended y1, extended x2, extended y2, extended x3,
                           extended y3)
 {
+    const tarvelin::extendedprecision precision;
     addline(curvetext(x1, y1, x2, y2, x3, y3));
 }
 
@@ -85,6 +87,7 @@ void tpdf::addcurvetopath(extended x1, extended y1, extended x2, extended y2, ex
 void tpdf::rectangle(TColor strokecolor, bool filled, extended x1, extended y1, extended x2,
                      extended y2, TColor fillcolor)
 {
+    const tarvelin::extendedprecision precision;
     std::string corner = pointtext(x1, y1);
     const extended width = checked(xpage(x2) - xpage(x1));
     const extended height = checked(ypage(y2) - ypage(y1));
@@ -97,6 +100,7 @@ void tpdf::rectangle(TColor strokecolor, bool filled, extended x1, extended y1, 
 
 void tpdf::drawvector(TColor color, extended x, extended y, extended dx, extended dy)
 {
+    const tarvelin::extendedprecision precision;
     const extended tipx = x + dx;
     const extended tipy = y + dy;
     std::vector<std::string> path;
@@ -105,8 +109,8 @@ void tpdf::drawvector(TColor color, extended x, extended y, extended dx, extende
 
     // The head is sized in fractions of the window, so it is the same on
     // every arrow; a zero displacement has no direction to give it.
-    const extended w = xright - xleft;
-    const extended h = ytop - ybottom;
+    const extended w = xaxis.high() - xaxis.low();
+    const extended h = yaxis.high() - yaxis.low();
     const extended u = divided(dx, w);
     const extended v = divided(dy, h);
     const extended length = checked(60 * std::sqrt(checked(u * u + v * v)));
@@ -123,6 +127,7 @@ void tpdf::drawvector(TColor color, extended x, extended y, extended dx, extende
 void tpdf::circlebyradius(TColor strokecolor, bool filled, extended cx, extended cy, extended r,
                           TColor fillcolor)
 {
+    const tarvelin::extendedprecision precision;
     const extended k = checked(r * circlefactor);
     std::vector<std::string> path = {
         pointtext(cx, cy + r) + " m",
@@ -138,6 +143,7 @@ void tpdf::circlebyradius(TColor strokecolor, bool filled, extended cx, extended
 void tpdf::circle(TColor strokecolor, bool filled, extended cx, extended cy, extended px,
                   extended py, TColor fillcolor)
 {
+    const tarvelin::extendedprecision precision;
     const extended r = std::sqrt(checked((cx - px) * (cx - px) + (cy - py) * (cy - py)));
     circlebyradius(strokecolor, filled, cx, cy, r, fillcolor);
 }
@@ -145,6 +151,7 @@ void tpdf::circle(TColor strokecolor, bool filled, extended cx, extended cy, ext
 void tpdf::ellips(TColor strokecolor, bool filled, extended x1, extended y1, extended x2,
                   extended y2, TColor fillcolor)
 {
+    const tarvelin::extendedprecision precision;
     rotatedellips(strokecolor, filled, x1, y1, x2, y2, fillcolor, 0);
 }
 
@@ -158,6 +165,7 @@ void tpdf::swapvalues(extended& a, extended& b)
 void tpdf::rotatedellips(TColor strokecolor, bool filled, extended x1, extended y1, extended x2,
                          extended y2, TColor fillcolor, extended angle)
 {
+    const tarvelin::extendedprecision precision;
     if (!std::isfinite(angle)) {
         throw EInvalidOp();
     }
@@ -208,18 +216,21 @@ void tpdf::rotatepoints(extended (&px)[13], extended (&py)[13], extended cx, ext
 void tpdf::arc(TColor strokecolor, extended cx, extended cy, extended rx, extended ry,
                extended startangle, extended endangle)
 {
+    const tarvelin::extendedprecision precision;
     arcpath(strokecolor, false, cx, cy, rx, ry, startangle, endangle, clWhite, "arc");
 }
 
 void tpdf::chord(TColor strokecolor, bool filled, extended cx, extended cy, extended rx,
                  extended ry, extended startangle, extended endangle, TColor fillcolor)
 {
+    const tarvelin::extendedprecision precision;
     arcpath(strokecolor, filled, cx, cy, rx, ry, startangle, endangle, fillcolor, "chord");
 }
 
 void tpdf::pie(TColor strokecolor, bool filled, extended cx, extended cy, extended rx, extended ry,
                extended startangle, extended endangle, TColor fillcolor)
 {
+    const tarvelin::extendedprecision precision;
     arcpath(strokecolor, filled, cx, cy, rx, ry, startangle, endangle, fillcolor, "pie");
 }
 

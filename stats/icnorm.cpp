@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "pdf/matherror.h"
+#include "pdf/x87.h"
 
 namespace {
 
@@ -54,6 +55,7 @@ extended taildenominator(extended q)
 
 double InverseCumNorm(double p)
 {
+    const tarvelin::extendedprecision precision;
     if (!(p > 0 && p < 1)) {
         throw EInvalidArgument("Inverse Cum Norm argument must be in range 0<p<1");
     }

@@ -7,6 +7,8 @@
 #include <random>
 #include <string>
 
+#include "pdf/axis.h"
+#include "pdf/fixedpoint.h"
 #include "pdf/numtext.h"
 #include "pdf/pdfgen.h"
 #include "testutil.h"
@@ -77,15 +79,12 @@ TEST(ApproxCoord, LeavesOpenWhatItCannotDecide)
     EXPECT_EQ(std::string(static_cast<const char*>(buf), end), "-240.9450");
 }
 
-// The page value as the writer defines it, in extended precision and in
-// this order, and its coordinate text.
+// The coordinate text of the axis's extended mapping, without the memo and
+// the double-precision estimate.
 std::string expectedcoord(long double world, long double low, long double high,
                           long double pagesize)
 {
-    const long double midpoint = (high + low) / 2;
-    const long double difference = world - midpoint;
-    const long double product = difference * pagesize;
-    return coordtext(product / (high - low));
+    return coordtext(pageaxis(low, high, pagesize).page(world));
 }
 
 TEST(ApproxCoord, WriterMatchesTheExtendedMappingOnRandomWindows)

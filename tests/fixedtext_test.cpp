@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "pdf/fixedpoint.h"
 #include "pdf/matherror.h"
 #include "pdf/numtext.h"
 

@@ -8,17 +8,17 @@
 #include <string>
 #include <vector>
 
+#include "pdf/axis.h"
 #include "pdf/numtext.h"
 #include "pdf/pdfgen.h"
 #include "testutil.h"
 
 namespace {
 
-// The page text of a world coordinate, worked out here from the mapping.
+// The page text of a world coordinate from the axis's extended mapping alone.
 std::string pagetext(long double value, long double low, long double high, long double pagesize)
 {
-    const long double midpoint = (high + low) / 2;
-    return coordtext((value - midpoint) * pagesize / (high - low));
+    return coordtext(pageaxis(low, high, pagesize).page(value));
 }
 
 std::vector<std::string> content(const tpdf& pdf)
