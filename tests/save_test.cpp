@@ -6,9 +6,11 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cerrno>
 #include <csignal>
 #include <cstring>
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <iostream>
@@ -153,13 +155,16 @@ int inchild(const std::function<int()>& body, bool plainuser, std::optional<long
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
-// Everything under a folder: each path with its bytes, or a mark for a folder.
+// Everything under a folder: each path with its bytes, or a mark for a
+// folder or a link (with where it points; links are not followed).
 std::map<std::string, std::string> snapshot(const std::string& root)
 {
     std::map<std::string, std::string> all;
     for (const auto& e : fs::recursive_directory_iterator(root)) {
-        const std::string name = fs::relative(e.path(), root).string();
-        all[name] = e.is_directory() ? "<folder>" : testutil::readfile(e.path().string());
+        const std::string name = e.path().lexically_relative(root).string();
+        all[name] = e.is_symlink()     ? "<link to " + fs::read_symlink(e.path()).string() + ">"
+                    : e.is_directory() ? "<folder>"
+                                       : testutil::readfile(e.path().string());
     }
     return all;
 }
@@ -421,6 +426,109 @@ TEST(Save, TheLongestNameSaves)
     EXPECT_EQ(dialogs.said.front(), "info: Succesfully saved " + dir.file(name) + ".");
     EXPECT_EQ(testutil::readfile(dir.file(name)), document());
     EXPECT_EQ(dir.entries(), lines{name});
+}
+
+// Links are followed as cp follows them: the document goes where the last
+// link points, even when nothing is there yet, and every link stays. A loop
+// or a link into a missing folder fails with the reason and changes nothing.
+TEST(Save, SymbolicLinksAreFollowedAsCpDoes)
+{
+    using files = std::map<std::string, std::string>;
+    const std::string doc = "<document>";
+    const struct {
+        const char* what;
+        std::vector<std::pair<std::string, std::string>> links;  // name -> where it points
+        const char* reason;  // "" for a good save
+        files after;         // for a good save
+    } cases[] = {
+        {"dangling link", {{"x.pdf", "else.pdf"}}, "",
+         {{"x.pdf", "<link to else.pdf>"}, {"else.pdf", doc}}},
+        {"dangling link into a subfolder", {{"x.pdf", "sub/else.pdf"}}, "",
+         {{"x.pdf", "<link to sub/else.pdf>"}, {"sub", "<folder>"}, {"sub/else.pdf", doc}}},
+        {"a chain ending nowhere, relative to each link's folder",
+         {{"x.pdf", "sub/y.pdf"}, {"sub/y.pdf", "../z.pdf"}}, "",
+         {{"x.pdf", "<link to sub/y.pdf>"}, {"sub", "<folder>"}, {"sub/y.pdf", "<link to ../z.pdf>"},
+          {"z.pdf", doc}}},
+        {"a link to itself", {{"x.pdf", "x.pdf"}}, "Too many levels of symbolic links", {}},
+        {"two links in a loop", {{"x.pdf", "y.pdf"}, {"y.pdf", "x.pdf"}},
+         "Too many levels of symbolic links", {}},
+        {"a link into a missing folder", {{"x.pdf", "nowhere/else.pdf"}}, "No such file or directory",
+         {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        testutil::tempdir dir;
+        fs::create_directory(dir.file("sub"));
+        for (const auto& [name, to] : c.links) {
+            fs::create_symlink(to, dir.file(name));
+        }
+        const auto before = snapshot(dir.path());
+        scripteddialogs dialogs;
+        save(dir.file("x.pdf"), dialogs);
+        if (*c.reason == '\0') {
+            EXPECT_EQ(dialogs.said.front(), "info: Succesfully saved " + dir.file("x.pdf") + ".");
+            files expected = c.after;
+            expected.emplace("sub", "<folder>");
+            files after = snapshot(dir.path());
+            for (auto& [name, bytes] : after) {
+                bytes = bytes == document() ? doc : bytes;
+            }
+            EXPECT_EQ(after, expected);
+        } else {
+            EXPECT_EQ(dialogs.said, (lines{failureline(dir.file("x.pdf")),
+                                           std::string("reason: ") + c.reason}));
+            EXPECT_EQ(snapshot(dir.path()), before);
+        }
+    }
+}
+
+// A replaced file is a new file: as root, it is given back its owner and
+// group (and its mode), so saving over another user's file does not take it.
+TEST(Save, ReplacingAFileKeepsItsOwnerAndGroup)
+{
+    if (::geteuid() != 0) {
+        GTEST_SKIP() << "giving a file to another user needs root";
+    }
+    testutil::tempdir dir;
+    const std::string path = dir.file("millimeter.pdf");
+    testutil::writefile(path, goodfile);
+    ASSERT_EQ(::chown(path.c_str(), 1234, 5678), 0);
+    ASSERT_EQ(::chmod(path.c_str(), 0604), 0);
+    scripteddialogs dialogs;
+    save(path, dialogs);
+    struct stat st {};
+    ASSERT_EQ(::stat(path.c_str(), &st), 0);
+    EXPECT_EQ(st.st_uid, 1234u);
+    EXPECT_EQ(st.st_gid, 5678u);
+    EXPECT_EQ(st.st_mode & 07777, 0604u);
+    EXPECT_EQ(testutil::readfile(path), document());
+    EXPECT_EQ(dir.entries(), lines{"millimeter.pdf"});
+}
+
+// Any path the system accepts saves, though the temporary's full path beside
+// it would be longer than PATH_MAX: the save works relative to the folder.
+TEST(Save, APathNearPathMaxSaves)
+{
+    testutil::tempdir dir;
+    const std::string name = "millimeter.pdf";
+    std::string path = dir.path();
+    const std::size_t want = PATH_MAX - 5;  // 4091 bytes on Linux
+    while (path.size() + 1 + name.size() < want) {
+        const std::size_t room = want - path.size() - 1 - name.size() - 1;
+        path += "/" + std::string(std::min<std::size_t>(200, std::max<std::size_t>(room, 1)), 'd');
+        ASSERT_EQ(::mkdir(path.c_str(), 0755), 0) << std::strerror(errno);
+    }
+    path += "/" + name;
+    ASSERT_GE(path.size(), want);
+    ASSERT_LT(path.size(), static_cast<std::size_t>(PATH_MAX));
+    for (const bool replace : {false, true}) {
+        scripteddialogs dialogs;
+        save(path, dialogs);
+        ASSERT_FALSE(dialogs.said.empty());
+        EXPECT_EQ(dialogs.said.front(), "info: Succesfully saved " + path + ".") << replace;
+        EXPECT_EQ(testutil::readfile(path), document());
+        EXPECT_EQ(fs::directory_iterator(fs::path(path).parent_path())->path().filename(), name);
+    }
 }
 
 }  // namespace
