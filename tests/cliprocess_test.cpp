@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <csignal>
+#include <cstring>
+#include <thread>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -227,6 +230,79 @@ TEST(CliProgram, OutputFaultsAndControlCharacters)
             EXPECT_EQ(testutil::qpdfproblems(dir.file(f)), "") << f;
         }
     }
+}
+
+// Everything in a folder, each entry with its bytes.
+std::map<std::string, std::string> contents(const testutil::tempdir& dir)
+{
+    std::map<std::string, std::string> all;
+    for (const std::string& name : dir.entries()) {
+        all[name] = testutil::readfile(dir.file(name));
+    }
+    return all;
+}
+
+// A signal that comes while the tool is inside a save (held at fsync by
+// strace's fault injection) ends it as that signal does, but first removes
+// the temporary file: the folder holds exactly what it held before.
+TEST(CliProgram, ASignalDuringTheSaveLeavesNoTemporary)
+{
+    if (testutil::run("strace -qq -o /dev/null true").status != 0) {
+        GTEST_SKIP() << "strace cannot trace here (not installed, or ptrace not allowed)";
+    }
+    const struct {
+        int signal;
+        bool oldfile;
+    } cases[] = {{SIGINT, true}, {SIGTERM, true}, {SIGHUP, true}, {SIGTERM, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(strsignal(c.signal)) + (c.oldfile ? " over a file" : ""));
+        testutil::tempdir dir;
+        if (c.oldfile) {
+            testutil::writefile(dir.file("millimeter.pdf"), "%PDF-1.1 the user's old file");
+        }
+        const auto before = contents(dir);
+        testutil::childprocess traced(
+            {"/usr/bin/strace", "-f", "-qq", "-o", "/dev/null", "-e", "trace=fsync", "-e",
+             "inject=fsync:delay_enter=1000000", TARVELIN_CLI, "all"},
+            {dir.path(), {"SOURCE_DATE_EPOCH=0"}, false, {}});
+        // The temporary's name carries the tool's process id.
+        pid_t tool = 0;
+        const auto start = std::chrono::steady_clock::now();
+        while (tool == 0 && std::chrono::steady_clock::now() - start < std::chrono::seconds(20)) {
+            for (const std::string& name : dir.entries()) {
+                if (name.starts_with(".millimeter.pdf.") && name.ends_with(".tmp")) {
+                    tool = static_cast<pid_t>(std::stol(name.substr(16)));
+                }
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        ASSERT_NE(tool, 0) << "the save never began: " << traced.err();
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));  // well inside fsync now
+        ASSERT_EQ(::kill(tool, c.signal), 0);
+        traced.wait();
+        EXPECT_EQ(traced.out(), "");  // it ended inside the first save
+        EXPECT_EQ(contents(dir), before);
+    }
+}
+
+// A file size limit whose signal would end the program fails each save that
+// passes it, with the reason, and the run goes on to the other papers.
+TEST(CliProgram, AFileSizeLimitFailsTheSaveAndTheRunGoesOn)
+{
+    testutil::tempdir dir;
+    testutil::writefile(dir.file("millimeter.pdf"), "%PDF-1.1 the user's old file");
+    const auto before = contents(dir);
+    testutil::processoptions options{dir.path(), {"SOURCE_DATE_EPOCH=0"}, false, 4096};
+    options.sizesignal = true;
+    testutil::childprocess cli({TARVELIN_CLI, "all"}, options);
+    EXPECT_EQ(cli.wait(), 1);
+    std::string expected;
+    for (const char* name : {"millimeter.pdf", "logpap.pdf", "dubbellogpap.pdf", "normaal.pdf"}) {
+        expected += "Failed to save " + std::string(name) + "; " + name +
+                    " might be in use by another application.\n  reason: File too large\n";
+    }
+    EXPECT_EQ(cli.err(), expected);
+    EXPECT_EQ(contents(dir), before);
 }
 
 }  // namespace

@@ -77,7 +77,7 @@ childprocess::childprocess(const std::vector<std::string>& argv, const processop
                                static_cast<rlim_t>(*options.sizelimit)};
             // Ignored, SIGXFSZ stays ignored across exec: a write past the
             // limit then fails with EFBIG instead of killing the program.
-            ::signal(SIGXFSZ, SIG_IGN);
+            ::signal(SIGXFSZ, options.sizesignal ? SIG_DFL : SIG_IGN);
             if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) {
                 ::_exit(125);
             }

@@ -18,6 +18,7 @@ struct processoptions {
     // Standard output: captured when empty; else "closed pipe" for a pipe
     // whose reader has gone, or a path opened for writing (such as /dev/full).
     std::string stdoutto;
+    bool sizesignal = false;  // with sizelimit: SIGXFSZ left at its default, which ends a program
 };
 
 class childprocess {
