@@ -1,5 +1,6 @@
-// Runs the writer's fuzz program on saved inputs (files, or every file in a
-// folder), so the ordinary build keeps each corpus case as a regression test.
+// Runs a fuzz program (the writer's, or with TARVELIN_REPLAY_SAVE the save's)
+// on saved inputs (files, or every file in a folder), so the ordinary build
+// keeps each corpus case as a regression test.
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -8,7 +9,13 @@
 #include <string>
 #include <vector>
 
+#ifdef TARVELIN_REPLAY_SAVE
+#include "fuzz/saveprogram.h"
+#define runprogram runsaveprogram
+#else
 #include "fuzz/writerprogram.h"
+#define runprogram runwriterprogram
+#endif
 
 namespace fs = std::filesystem;
 
@@ -38,7 +45,7 @@ int main(int argc, char** argv)
             return 2;
         }
         const std::string bytes{std::istreambuf_iterator<char>(in), {}};
-        runwriterprogram(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());
+        runprogram(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());
     }
     std::printf("%zu inputs replayed\n", inputs.size());
     return 0;

@@ -232,6 +232,27 @@ TEST(CliProgram, OutputFaultsAndControlCharacters)
     }
 }
 
+// A viewer that fails after a good save is the viewer's failure: the file
+// stays, the run succeeded, and the message says what failed.
+TEST(CliProgram, AFailingViewerIsNotAFailedSave)
+{
+    testutil::tempdir dir;
+    fs::create_directory(dir.file("bin"));
+    const std::string fake = dir.file("bin/xdg-open");
+    testutil::writefile(fake, "#!/bin/sh\nexit 3\n");
+    fs::permissions(fake, fs::perms::owner_all);
+    testutil::childprocess cli(
+        {TARVELIN_CLI, "--open", "-o", "grid.pdf", "millimeter"},
+        {dir.path(), {"SOURCE_DATE_EPOCH=0", "PATH=" + dir.file("bin") + ":" + std::getenv("PATH")},
+         false, {}});
+    EXPECT_EQ(cli.wait(), 0);
+    EXPECT_EQ(cli.out(), "Succesfully saved grid.pdf.\n");
+    EXPECT_EQ(cli.err(), "Could not open grid.pdf in a PDF viewer.\n"
+                         "  reason: the viewer could not be started or reported a failure\n");
+    EXPECT_EQ(testutil::readfile(dir.file("grid.pdf")), millimeterdocument(clBlack));
+    EXPECT_EQ(dir.entries(), (lines{"bin", "grid.pdf"}));
+}
+
 // Everything in a folder, each entry with its bytes.
 std::map<std::string, std::string> contents(const testutil::tempdir& dir)
 {
