@@ -1,8 +1,9 @@
 #include "app/Unit1.h"
 
 #include <QComboBox>
-#include <QFontDatabase>
+#include <QDir>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QStringList>
@@ -12,8 +13,11 @@
 
 #include "app/button.h"
 #include "app/defaulthandler.h"
+#include "app/preview.h"
 #include "app/qtdialogs.h"
+#include "app/savefolder.h"
 #include "app/shape.h"
+#include "app/windowfont.h"
 #include "papers/papers.h"
 
 // One language's texts, in the order they are applied.
@@ -25,6 +29,22 @@ struct languagetexts {
     const char* label1;
     const char* caption;
     std::array<const char*, 5> help;  // the first replaces the text, the others are appended
+    [[nodiscard]] std::array<const char*, 4> buttons() const
+    {
+        return {button1, button2, button3, button4};
+    }
+};
+
+// The texts of the controls added beside the original ones, switched with them.
+struct addedtexts {
+    const char* savein;
+    const char* changefolder;
+    const char* foldercaption;
+    const char* documentsnote;
+    const char* paper;
+    const char* preview;
+    const char* previewtitle;           // followed by the paper's name
+    std::array<const char*, 4> papers;  // the paper chooser's items, in the order of allpapers()
 };
 
 namespace {
@@ -91,19 +111,30 @@ const languagetexts dutch = {
     },
 };
 
-// The designer's font where it exists, else the desktop's sans-serif face.
-QFont windowfont()
-{
-    QFont font;
-    if (QFontDatabase::families().contains(QStringLiteral("MS Sans Serif"))) {
-        font.setFamily(QStringLiteral("MS Sans Serif"));
-    } else {
-        font.setFamily(QStringLiteral("Sans Serif"));
-        font.setStyleHint(QFont::SansSerif);
-    }
-    font.setPixelSize(11);
-    return font;
-}
+// The added controls start in Dutch, as the window's own start-up texts are.
+const addedtexts dutchadded = {
+    "Opslaan &in:",
+    "Andere &map...",
+    "Kies de map voor de bestanden",
+    "De huidige map is niet beschrijfbaar; de bestanden gaan naar je map Documenten.",
+    "&Papier:",
+    "&Voorbeeld...",
+    "Voorbeeld: ",
+    {"millimeterpapier", "logaritmisch papier", "dubbellogaritmisch papier",
+     "normaalwaarschijnlijkheidspapier"},
+};
+
+const addedtexts englishadded = {
+    "Save &in:",
+    "Change &folder...",
+    "Choose the folder for the files",
+    "The current folder cannot be written; the files go to your Documents folder.",
+    "&Paper:",
+    "Pre&view...",
+    "Preview: ",
+    {"millimeter paper", "logarithmic paper", "double logarithmic paper",
+     "normal probability paper"},
+};
 
 QPushButton* makebutton(QWidget* parent, const char* text, int left, int top, int width, int height)
 {
@@ -120,10 +151,12 @@ TForm1::TForm1(ColorChooser* chooser, UserDialogs* dialogs, QWidget* parent)
       ownchooser(chooser != nullptr ? nullptr : std::make_unique<QtColorChooser>(this)),
       owndialogs(dialogs != nullptr ? nullptr : std::make_unique<QtDialogs>(this)),
       userdialogs(dialogs != nullptr ? dialogs : owndialogs.get()),
+      ownfolderchooser(std::make_unique<QtFolderChooser>(this)),
+      folderchooser(ownfolderchooser.get()),
+      added(&dutchadded),
       ColorDialog1(chooser != nullptr ? *chooser : *ownchooser)
 {
     setWindowTitle(QStringLiteral("Tarvelin"));
-    setFont(windowfont());
     QPalette face = palette();
     face.setColor(QPalette::Window, face.color(QPalette::Button));
     setPalette(face);
@@ -165,16 +198,49 @@ TForm1::TForm1(ColorChooser* chooser, UserDialogs* dialogs, QWidget* parent)
 
     Label1 = new QLabel(QStringLiteral("kleur"), this);
     Label1->move(488, 48);
-    Label1->adjustSize();
 
     Shape1 = new TShape(this);
     Shape1->setGeometry(528, 48, 17, 17);
+
+    // Added controls, below the paper buttons and the help box.
+    paperlabel = new QLabel(this);
+    paperlabel->setGeometry(48, 320, 73, 21);
+    paperchooser = new QComboBox(this);
+    paperchooser->setGeometry(128, 320, 249, 21);
+    for (const paperkind& paper : allpapers()) {
+        paperchooser->addItem(
+            QString(),
+            QString::fromLatin1(paper.name.data(), static_cast<qsizetype>(paper.name.size())));
+    }
+    paperlabel->setBuddy(paperchooser);
+    previewbutton = makebutton(this, "", 536, 318, 105, 25);
+    const startfolder start = initialsavefolder();
+    savefolder = start.path;
+    saveinlabel = new QLabel(this);
+    saveinlabel->setGeometry(48, 360, 73, 21);
+    saveinfield = new QLineEdit(this);
+    saveinfield->setGeometry(128, 360, 401, 21);
+    saveinfield->setReadOnly(true);
+    saveinlabel->setBuddy(saveinfield);
+    changefolderbutton = makebutton(this, "", 536, 358, 105, 25);
+    documentsnote = new QLabel(this);
+    documentsnote->setGeometry(128, 386, 513, 17);
+    documentsnote->setVisible(start.documents);
+    showsavefolder();
+
+    // The face is chosen once every text and its room are known.
+    setFont(windowfont(textroomof()));
+    Label1->adjustSize();
 
     setTabOrder(Button1, Button2);
     setTabOrder(Button2, Button3);
     setTabOrder(Button3, Button4);
     setTabOrder(Button4, Memo1);
     setTabOrder(Memo1, ComboBox1);
+    setTabOrder(ComboBox1, paperchooser);
+    setTabOrder(paperchooser, previewbutton);
+    setTabOrder(previewbutton, saveinfield);
+    setTabOrder(saveinfield, changefolderbutton);
 
     // Every handler runs guarded, so that what it throws reaches the default
     // handler without unwinding through the toolkit.
@@ -196,6 +262,13 @@ TForm1::TForm1(ColorChooser* chooser, UserDialogs* dialogs, QWidget* parent)
             [this] { guarded([this] { ComboBox1Change(ComboBox1); }); });
     connect(ComboBox1, &QComboBox::textActivated, this,
             [this] { guarded([this] { ComboBox1Change(ComboBox1); }); });
+    connect(changefolderbutton, &QPushButton::clicked, this,
+            [this] { guarded([this] { changefolder(); }); });
+    connect(previewbutton, &QPushButton::clicked, this,
+            [this] { guarded([this] { showpreview(); }); });
+    connect(paperchooser, &QComboBox::currentIndexChanged, this,
+            [this] { guarded([this] { updatepreview(); }); });
+    applyaddedtexts();
 }
 
 TForm1::~TForm1()
@@ -212,24 +285,99 @@ TColor TForm1::currentcolor() const
     return Shape1->brushcolor();
 }
 
+void TForm1::setfolderchooser(FolderChooser* chooser)
+{
+    folderchooser = chooser != nullptr ? chooser : ownfolderchooser.get();
+}
+
+QString TForm1::saveinfolder() const
+{
+    return savefolder;
+}
+
+void TForm1::makeinsavefolder(std::string_view name)
+{
+    const paperkind& paper = *findpaper(name);
+    makepaper(paper, currentcolor(), savepath(savefolder, paper.filename), userdialogs);
+}
+
 void TForm1::Button1Click(QObject* /*sender*/)
 {
-    millimeterpaper(currentcolor(), userdialogs);
+    makeinsavefolder("millimeter");
 }
 
 void TForm1::Button2Click(QObject* /*sender*/)
 {
-    logpaper(currentcolor(), userdialogs);
+    makeinsavefolder("log");
 }
 
 void TForm1::Button3Click(QObject* /*sender*/)
 {
-    loglogpaper(currentcolor(), userdialogs);
+    makeinsavefolder("loglog");
 }
 
 void TForm1::Button4Click(QObject* /*sender*/)
 {
-    normalpaper(currentcolor(), userdialogs);
+    makeinsavefolder("normal");
+}
+
+void TForm1::changefolder()
+{
+    const auto chosen =
+        folderchooser->choose(savefolder, QString::fromLatin1(added->foldercaption));
+    if (chosen) {
+        savefolder = *chosen;
+        // The user chose it: the note about the fallback no longer applies.
+        documentsnote->hide();
+        showsavefolder();
+    }
+}
+
+void TForm1::showsavefolder()
+{
+    saveinfield->setText(QDir::toNativeSeparators(savefolder));
+    saveinfield->setCursorPosition(0);
+    saveinfield->setToolTip(saveinfield->text());
+}
+
+void TForm1::applyaddedtexts()
+{
+    saveinlabel->setText(QString::fromLatin1(added->savein));
+    changefolderbutton->setText(QString::fromLatin1(added->changefolder));
+    documentsnote->setText(QString::fromLatin1(added->documentsnote));
+    paperlabel->setText(QString::fromLatin1(added->paper));
+    previewbutton->setText(QString::fromLatin1(added->preview));
+    for (int i = 0; i < paperchooser->count(); ++i) {
+        paperchooser->setItemText(
+            i, QString::fromLatin1(added->papers.at(static_cast<std::size_t>(i))));
+    }
+    updatepreview();
+}
+
+void TForm1::showpreview()
+{
+    if (preview == nullptr) {
+        preview = new PreviewWindow(this);
+    }
+    preview->show();
+    updatepreview();
+    preview->raise();
+    preview->activateWindow();
+}
+
+// Draws the chosen paper in memory as its button would save it; only while
+// the preview is open.
+void TForm1::updatepreview()
+{
+    if (preview == nullptr || !preview->isVisible()) {
+        return;
+    }
+    const int index = paperchooser->currentIndex();
+    const paperkind& paper = allpapers()[static_cast<std::size_t>(index < 0 ? 0 : index)];
+    tpdf pdf(userdialogs);
+    paper.draw(pdf, currentcolor());
+    preview->showdocument(pdf.text(), QString::fromLatin1(added->previewtitle) +
+                                          paperchooser->itemText(index < 0 ? 0 : index));
 }
 
 void TForm1::Shape1MouseDown(QObject* /*sender*/, Qt::MouseButton /*button*/,
@@ -237,6 +385,7 @@ void TForm1::Shape1MouseDown(QObject* /*sender*/, Qt::MouseButton /*button*/,
 {
     if (ColorDialog1.Execute()) {
         Shape1->setbrushcolor(ColorDialog1.Color);
+        updatepreview();
     }
 }
 
@@ -244,9 +393,13 @@ void TForm1::ComboBox1Change(QObject* /*sender*/)
 {
     if (ComboBox1->currentText() == QLatin1String("English")) {
         applytexts(english);
+        added = &englishadded;
+        applyaddedtexts();
     }
     if (ComboBox1->currentText() == QLatin1String("Nederlands")) {
         applytexts(dutch);
+        added = &dutchadded;
+        applyaddedtexts();
     }
 }
 
@@ -263,6 +416,39 @@ void TForm1::applytexts(const languagetexts& language)
     for (std::size_t i = 1; i < language.help.size(); ++i) {
         Memo1->appendPlainText(QString::fromLatin1(language.help[i]));
     }
+}
+
+// Every text the help box and the paper buttons show at start-up and after
+// either language switch, and the room each has.
+textroom TForm1::textroomof() const
+{
+    textroom room;
+    const TButton* buttons[] = {static_cast<TButton*>(Button1), static_cast<TButton*>(Button2),
+                                static_cast<TButton*>(Button3), static_cast<TButton*>(Button4)};
+    const char* const startup[] = {"millimeterpapier", "logaritmisch papier",
+                                   "dubbellogaritmisch papier", "normaal waarsch. papier"};
+    for (std::size_t i = 0; i < std::size(buttons); ++i) {
+        const qreal width = buttons[i]->captionroom();
+        for (const char* caption : {startup[i], english.buttons()[i], dutch.buttons()[i]}) {
+            room.captions.push_back({QString::fromLatin1(caption), width});
+        }
+    }
+    QStringList lines;
+    for (const char* line : startuphelp) {
+        lines << QString::fromLatin1(line);
+    }
+    room.helptexts.push_back(lines);
+    for (const languagetexts* language : {&english, &dutch}) {
+        lines.clear();
+        for (const char* line : language->help) {
+            lines << QString::fromLatin1(line);
+        }
+        room.helptexts.push_back(lines);
+    }
+    room.helpviewport = Memo1->contentsRect().size();
+    room.helpmargin = Memo1->document()->documentMargin();
+    room.helpoption = Memo1->document()->defaultTextOption();
+    return room;
 }
 
 void TForm1::showEvent(QShowEvent* event)

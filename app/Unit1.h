@@ -2,18 +2,25 @@
 // dialog, the language chooser and the help text.
 #pragma once
 
+#include <QString>
 #include <QWidget>
 #include <memory>
+#include <string_view>
 
 #include "app/colordialog.h"
+#include "app/savefolder.h"
 #include "pdf/dialogs.h"
 
 class QComboBox;
 class QLabel;
+class QLineEdit;
+class PreviewWindow;
 class QPlainTextEdit;
 class QPushButton;
 class TShape;
+struct addedtexts;
 struct languagetexts;
+struct textroom;
 
 class TForm1 : public QWidget {
     Q_OBJECT
@@ -33,6 +40,19 @@ public:
     QLabel* Label1;
     TShape* Shape1;
 
+    // Added beside the original controls: the folder the papers go to.
+    QLabel* saveinlabel;
+    QLineEdit* saveinfield;
+    QPushButton* changefolderbutton;
+    QLabel* documentsnote;  // shown while the files go to Documents by default
+    // ... and the paper to preview, with the button that opens its preview.
+    QLabel* paperlabel;
+    QComboBox* paperchooser;
+    QPushButton* previewbutton;
+
+    // The preview's window once it was opened, else nullptr.
+    [[nodiscard]] PreviewWindow* previewwindow() const { return preview; }
+
     void Button1Click(QObject* sender);
     void Button2Click(QObject* sender);
     void Button3Click(QObject* sender);
@@ -43,6 +63,10 @@ public:
 
     // The colour the papers are drawn in: the swatch's fill colour.
     [[nodiscard]] TColor currentcolor() const;
+    // The folder the paper buttons save into.
+    [[nodiscard]] QString saveinfolder() const;
+    // Not owned; nullptr goes back to the toolkit's folder dialog.
+    void setfolderchooser(FolderChooser* chooser);
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -50,10 +74,22 @@ protected:
 private:
     void applytexts(const languagetexts& language);
     void fitouterframe();
+    void makeinsavefolder(std::string_view name);
+    void changefolder();
+    void showsavefolder();
+    void applyaddedtexts();
+    void showpreview();
+    void updatepreview();
+    [[nodiscard]] textroom textroomof() const;
 
     std::unique_ptr<ColorChooser> ownchooser;
     std::unique_ptr<UserDialogs> owndialogs;
     UserDialogs* userdialogs;
+    std::unique_ptr<FolderChooser> ownfolderchooser;
+    FolderChooser* folderchooser;
+    QString savefolder;
+    const addedtexts* added;
+    PreviewWindow* preview = nullptr;
     bool framefitted = false;
 
 public:

@@ -3,6 +3,13 @@
 #include <QStyleOptionButton>
 #include <QStylePainter>
 
+int TButton::captionroom() const
+{
+    QStyleOptionButton option;
+    initStyleOption(&option);
+    return style()->subElementRect(QStyle::SE_PushButtonContents, &option, this).width();
+}
+
 void TButton::paintEvent(QPaintEvent* /*event*/)
 {
     QStylePainter painter(this);

@@ -10,6 +10,9 @@ class TButton : public QPushButton {
 public:
     using QPushButton::QPushButton;
 
+    // The width the style leaves for the caption: wider captions wrap.
+    [[nodiscard]] int captionroom() const;
+
 protected:
     void paintEvent(QPaintEvent* event) override;
 };

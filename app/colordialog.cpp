@@ -51,7 +51,7 @@ bool QtColorChooser::choose(TColor& color, customcolors& custom)
     return true;
 }
 
-TColorDialog::TColorDialog(ColorChooser& chooser) : chooser(chooser)
+TColorDialog::TColorDialog(ColorChooser& given) : chooser(given)
 {
     CustomColors.fill(clWhite);
 }

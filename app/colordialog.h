@@ -21,7 +21,7 @@ public:
 // The toolkit's standard colour dialog, owned by the given window.
 class QtColorChooser : public ColorChooser {
 public:
-    explicit QtColorChooser(QWidget* owner) : owner(owner) {}
+    explicit QtColorChooser(QWidget* window) : owner(window) {}
     bool choose(TColor& color, customcolors& custom) override;
 
 private:

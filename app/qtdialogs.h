@@ -11,7 +11,7 @@ class QWidget;
 class QtDialogs : public UserDialogs {
 public:
     // owner: the window the message boxes are modal to; may be null.
-    explicit QtDialogs(QWidget* owner) : owner(owner) {}
+    explicit QtDialogs(QWidget* window) : owner(window) {}
     void information(const std::string& text) override;
     Answer question(const std::string& text) override;
     void error(const std::string& text) override;

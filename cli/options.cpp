@@ -170,8 +170,8 @@ clioptions parsearguments(const std::vector<std::string>& args)
             options.papers.push_back(p);
         } else {
             std::string known;
-            for (const paperkind& p : allpapers()) {
-                known += std::string(p.name) + " ";
+            for (const paperkind& each : allpapers()) {
+                known += std::string(each.name) + " ";
             }
             usage("unknown paper " + quoted(n) + " (choose from " + known + "all)");
         }

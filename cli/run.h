@@ -21,7 +21,7 @@ int runcli(const std::vector<std::string>& args, std::ostream& out, std::ostream
 // failed write failed, so that the tool can say so.
 class descriptorbuf : public std::streambuf {
 public:
-    explicit descriptorbuf(int fd) : fd(fd) {}
+    explicit descriptorbuf(int descriptor) : fd(descriptor) {}
     [[nodiscard]] int descriptor() const { return fd; }
     // errno of the first failed write; 0 while none failed.
     [[nodiscard]] int failure() const { return error; }

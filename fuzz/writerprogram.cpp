@@ -33,7 +33,7 @@ using lines = std::vector<std::string>;
 // Bytes in, values out; past the end every read gives zeros.
 class decoder {
 public:
-    decoder(const std::uint8_t* data, std::size_t size) : data(data), size(size) {}
+    decoder(const std::uint8_t* bytes, std::size_t count) : data(bytes), size(count) {}
 
     [[nodiscard]] bool done() const { return pos >= size; }
 

@@ -18,8 +18,8 @@ void UserDialogs::viewerfailure(const std::string& path, const std::string& reas
 
 StreamDialogs::StreamDialogs() : StreamDialogs(std::cout, std::cerr) {}
 
-StreamDialogs::StreamDialogs(std::ostream& out, std::ostream& err, documentopener opener)
-    : out(out), err(err), opener(std::move(opener))
+StreamDialogs::StreamDialogs(std::ostream& output, std::ostream& errors, documentopener viewer)
+    : out(output), err(errors), opener(std::move(viewer))
 {
 }
 

@@ -39,7 +39,7 @@ public:
     using documentopener = std::function<bool(const std::string& path)>;
     // Standard output and standard error, never opening anything.
     StreamDialogs();
-    StreamDialogs(std::ostream& out, std::ostream& err, documentopener opener = {});
+    StreamDialogs(std::ostream& output, std::ostream& errors, documentopener viewer = {});
     void information(const std::string& text) override;
     Answer question(const std::string& text) override;
     void error(const std::string& text) override;

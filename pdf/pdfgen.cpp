@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cassert>
 #include <cctype>
 #include <charconv>
 #include <cmath>
@@ -13,6 +14,7 @@
 #include "pdf/creationdate.h"
 #include "pdf/fixedpoint.h"
 #include "pdf/numtext.h"
+#include "pdf/pagewriter.h"
 #include "pdf/pdfstring.h"
 #include "pdf/saveflow.h"
 
@@ -179,11 +181,7 @@ EInvalidFont::EInvalidFont(const std::string& font)
 {
 }
 
-tpdf::tpdf(UserDialogs* dialogs) : dialogs(dialogs != nullptr ? dialogs : &defaultdialogs()) {}
-
-tpdf::~tpdf() = default;
-
-char* tpdf::room(std::size_t length)
+char* pagewriter::room(std::size_t length)
 {
     if (capacity - used < length) [[unlikely]] {
         const std::size_t grown = std::max(2 * capacity, used + length);
@@ -197,7 +195,7 @@ char* tpdf::room(std::size_t length)
     return buffer.get() + used;
 }
 
-void tpdf::addline(std::string_view line)
+void pagewriter::addline(std::string_view line)
 {
     char* p = room(line.size() + 2);
     std::memcpy(p, line.data(), line.size());
@@ -207,7 +205,7 @@ void tpdf::addline(std::string_view line)
     lineends.push_back(used);
 }
 
-void tpdf::addlines(std::string_view text, const std::vector<std::uint32_t>& ends)
+void pagewriter::addlines(std::string_view text, const std::vector<std::uint32_t>& ends)
 {
     std::memcpy(room(text.size()), text.data(), text.size());
     for (const std::uint32_t end : ends) {
@@ -216,13 +214,20 @@ void tpdf::addlines(std::string_view text, const std::vector<std::uint32_t>& end
     used += text.size();
 }
 
-void tpdf::commitline(const char* end)
+void pagewriter::commitline([[maybe_unused]] const char* start, const char* end)
 {
+    // A line written ahead must start exactly where the counted bytes end,
+    // in the buffer as it is now (no room() since has moved it), end with its
+    // CR LF within the room, and be one line.
+    assert(start == buffer.get() + used);
+    assert(end - start >= 2 && static_cast<std::size_t>(end - buffer.get()) <= capacity);
+    assert(end[-2] == '\r' && end[-1] == '\n');
+    assert(std::memchr(start, '\r', static_cast<std::size_t>(end - start) - 2) == nullptr);
     used = static_cast<std::size_t>(end - buffer.get());
     lineends.push_back(used);
 }
 
-const std::vector<std::string>& tpdf::linelist() const
+const std::vector<std::string>& pagewriter::linelist()
 {
     // Lines are only ever appended, or all dropped, so the copy only grows.
     if (linecopy.size() > lineends.size()) {
@@ -235,7 +240,7 @@ const std::vector<std::string>& tpdf::linelist() const
     return linecopy;
 }
 
-inline char* tpdf::writepoint(char* out, const extended& x, const extended& y, char op)
+inline char* pagewriter::writepoint(char* out, const extended& x, const extended& y, char op)
 {
     static_assert(pointroom >= 2 * pageaxis::textroom + 4);
     out = xaxis.write(out, x);
@@ -246,51 +251,51 @@ inline char* tpdf::writepoint(char* out, const extended& x, const extended& y, c
     return out + 4;
 }
 
-extended tpdf::xpage(extended x) const
+extended pagewriter::xpage(extended x) const
 {
     return xaxis.page(x);
 }
 
-extended tpdf::ypage(extended y) const
+extended pagewriter::ypage(extended y) const
 {
     return yaxis.page(y);
 }
 
-std::string tpdf::xtext(extended x) const
+std::string pagewriter::xtext(extended x) const
 {
     return pdfcoordtext(xpage(x));
 }
 
-std::string tpdf::ytext(extended y) const
+std::string pagewriter::ytext(extended y) const
 {
     return pdfcoordtext(ypage(y));
 }
 
-std::string tpdf::strokechange(TColor color) const
+std::string pagewriter::strokechange(TColor color) const
 {
-    return color != strokecolor ? stroketext(color) : std::string();
+    return color != currentstroke ? stroketext(color) : std::string();
 }
 
-std::string tpdf::fillchange(TColor color) const
+std::string pagewriter::fillchange(TColor color) const
 {
-    return color != fillcolor ? filltext(color) : std::string();
+    return color != currentfill ? filltext(color) : std::string();
 }
 
-void tpdf::applycolors(std::string_view strokeline, TColor stroke, std::string_view fillline,
-                       TColor fill)
+void pagewriter::applycolors(std::string_view strokeline, TColor stroke, std::string_view fillline,
+                             TColor fill)
 {
     if (!strokeline.empty()) {
         addline(strokeline);
-        strokecolor = stroke;
+        currentstroke = stroke;
     }
     if (!fillline.empty()) {
         addline(fillline);
-        fillcolor = fill;
+        currentfill = fill;
     }
 }
 
-void tpdf::begindoc(extended width, extended height, extended xleft, extended xright,
-                    extended ybottom, extended ytop)
+void pagewriter::begindoc(extended width, extended height, extended xleft, extended xright,
+                          extended ybottom, extended ytop)
 {
     const tarvelin::extendedprecision precision;
     // Everything that can fail is worked out before the old document goes.
@@ -317,8 +322,8 @@ void tpdf::begindoc(extended width, extended height, extended xleft, extended xr
     p = append(p, " cm");
     const std::string_view centreline(centre, static_cast<std::size_t>(p - centre));
 
-    strokecolor = 0;
-    fillcolor = 0;
+    currentstroke = 0;
+    currentfill = 0;
     xaxis = pageaxis(xleft, xright, newwidth);
     yaxis = pageaxis(ybottom, ytop, newheight);
     clear();
@@ -339,7 +344,7 @@ void tpdf::begindoc(extended width, extended height, extended xleft, extended xr
     linewidth(2);
 }
 
-void tpdf::enddoc()
+void pagewriter::enddoc()
 {
     const long long streamlength = static_cast<long long>(used) - streamstart;
     const std::size_t contentend = lineends.size();
@@ -413,58 +418,56 @@ void tpdf::enddoc()
     addline("%%EOF");
 }
 
-void tpdf::clear()
+void pagewriter::clear()
 {
     used = 0;
     lineends.clear();
     linecopy.clear();
 }
 
-std::string tpdf::text() const
-{
-    return std::string(buffer.get(), used);
-}
-
 void tpdf::savetofile(const std::string& filename)
 {
-    savedocument(filename, std::string_view(buffer.get(), used), *dialogs);
+    savedocument(filename, writer->document(), *dialogs);
 }
 
-void tpdf::moveto(extended x, extended y)
+void pagewriter::moveto(extended x, extended y)
 {
     const tarvelin::extendedprecision precision;
-    commitline(writepoint(room(pointroom), x, y, 'm'));
+    char* const start = room(pointroom);
+    commitline(start, writepoint(start, x, y, 'm'));
 }
 
-void tpdf::lineto(extended x, extended y)
+void pagewriter::lineto(extended x, extended y)
 {
     const tarvelin::extendedprecision precision;
-    commitline(writepoint(room(pointroom), x, y, 'l'));
+    char* const start = room(pointroom);
+    commitline(start, writepoint(start, x, y, 'l'));
 }
 
-void tpdf::addlinetopath(extended x1, extended y1, extended x2, extended y2)
+void pagewriter::addlinetopath(extended x1, extended y1, extended x2, extended y2)
 {
     const tarvelin::extendedprecision precision;
     char* const move = room(2 * pointroom);
     char* const line = writepoint(move, x1, y1, 'm');
     char* const end = writepoint(line, x2, y2, 'l');
-    commitline(line);
-    commitline(end);
+    commitline(move, line);
+    commitline(line, end);
 }
 
-void tpdf::startpath(TColor strokecolor, TColor fillcolor, extended x, extended y)
+void pagewriter::startpath(TColor strokecolor, TColor fillcolor, extended x, extended y)
 {
     const tarvelin::extendedprecision precision;
     std::string strokeline = strokechange(strokecolor);
     std::string fillline = fillchange(fillcolor);
     // The colour lines go first; the path line is written after room for them.
     const std::size_t before = linebytes(strokeline) + linebytes(fillline);
-    char* const end = writepoint(room(before + pointroom) + before, x, y, 'm');
+    char* const start = room(before + pointroom) + before;
+    char* const end = writepoint(start, x, y, 'm');
     applycolors(strokeline, strokecolor, fillline, fillcolor);
-    commitline(end);
+    commitline(start, end);
 }
 
-void tpdf::endpath(bool closed, bool filled)
+void pagewriter::endpath(bool closed, bool filled)
 {
     if (filled) {
         addline(closed ? "b" : "B");
@@ -473,20 +476,20 @@ void tpdf::endpath(bool closed, bool filled)
     }
 }
 
-void tpdf::drawline(TColor color, bool dashed, extended x1, extended y1, extended x2,
-                    extended y2)
+void pagewriter::drawline(TColor color, bool dashed, extended x1, extended y1, extended x2,
+                          extended y2)
 {
     const tarvelin::extendedprecision precision;
-    if (!dashed && color == strokecolor && fillcolor == clWhite) {
+    if (!dashed && color == currentstroke && currentfill == clWhite) {
         // The usual case on graph paper: nothing but the path, written and
         // added in one go.
         char* const move = room(2 * pointroom + 3);
         char* const line = writepoint(move, x1, y1, 'm');
         char* const stroke = writepoint(line, x2, y2, 'l');
         std::memcpy(stroke, "S\r\n", 3);
-        commitline(line);
-        commitline(stroke);
-        commitline(stroke + 3);
+        commitline(move, line);
+        commitline(line, stroke);
+        commitline(stroke, stroke + 3);
         return;
     }
     constexpr std::string_view dash = "[2 2] 0 d";
@@ -503,15 +506,15 @@ void tpdf::drawline(TColor color, bool dashed, extended x1, extended y1, extende
         addline(dash);
     }
     applycolors(strokeline, color, fillline, clWhite);
-    commitline(line);
-    commitline(end);
+    commitline(move, line);
+    commitline(line, end);
     endpath(false, false);
     if (dashed) {
         addline("[] 0 d");
     }
 }
 
-void tpdf::linewidth(extended width)
+void pagewriter::linewidth(extended width)
 {
     const tarvelin::extendedprecision precision;
     if (!std::isfinite(width)) {
@@ -520,24 +523,24 @@ void tpdf::linewidth(extended width)
     addline(pdffixedtext(checked(width * 72) / 254) + " w");
 }
 
-void tpdf::textout(const std::string& text, const std::string& font, extended x, extended y,
-                   std::int32_t size, TColor color, extended angle)
+void pagewriter::textout(const std::string& text, const std::string& font, extended x, extended y,
+                         std::int32_t size, TColor color, extended angle)
 {
     const tarvelin::extendedprecision precision;
     writetext(text, font, x, y, nullptr, size, color, angle);
 }
 
-void tpdf::textout2(const std::string& text, const std::string& font, extended x, extended y,
-                    extended rise, std::int32_t size, TColor color, extended angle)
+void pagewriter::textout2(const std::string& text, const std::string& font, extended x, extended y,
+                          extended rise, std::int32_t size, TColor color, extended angle)
 {
     const tarvelin::extendedprecision precision;
     const std::string riseline = pdffixedtext(rise) + " Ts";
     writetext(text, font, x, y, &riseline, size, color, angle);
 }
 
-void tpdf::writetext(const std::string& text, const std::string& font, extended x, extended y,
-                     const std::string* riseline, std::int32_t size, TColor color,
-                     extended angle)
+void pagewriter::writetext(const std::string& text, const std::string& font, extended x, extended y,
+                           const std::string* riseline, std::int32_t size, TColor color,
+                           extended angle)
 {
     if (!isfont(font)) {
         throw EInvalidFont(font);
@@ -561,7 +564,7 @@ void tpdf::writetext(const std::string& text, const std::string& font, extended 
     }
     std::string shown = "(" + pdfliteral(text) + ") Tj";
 
-    applycolors({}, strokecolor, fillchange(color), color);
+    applycolors({}, currentstroke, fillchange(color), color);
     addline("BT");
     addline("/" + font + " " + std::to_string(size) + " Tf");
     addline(std::move(position));
@@ -570,4 +573,146 @@ void tpdf::writetext(const std::string& text, const std::string& font, extended 
     }
     addline(std::move(shown));
     addline("ET");
+}
+
+// tpdf: the public face. Each operation hands its work to the page writer.
+
+tpdf::tpdf(UserDialogs* given)
+    : writer(std::make_unique<pagewriter>()), dialogs(given != nullptr ? given : &defaultdialogs())
+{
+}
+
+tpdf::~tpdf() = default;
+
+std::string tpdf::text() const
+{
+    return std::string(writer->document());
+}
+
+const std::vector<std::string>& tpdf::linelist() const
+{
+    // The copy belongs to the writer behind this one; asking for it changes no line.
+    return writer->linelist();
+}
+
+void tpdf::moveto(extended x, extended y)
+{
+    writer->moveto(x, y);
+}
+
+void tpdf::lineto(extended x, extended y)
+{
+    writer->lineto(x, y);
+}
+
+void tpdf::addcurvetopath(extended x1, extended y1, extended x2, extended y2, extended x3,
+                          extended y3)
+{
+    writer->addcurvetopath(x1, y1, x2, y2, x3, y3);
+}
+
+void tpdf::startpath(TColor strokecolor, TColor fillcolor, extended x, extended y)
+{
+    writer->startpath(strokecolor, fillcolor, x, y);
+}
+
+void tpdf::endpath(bool closed, bool filled)
+{
+    writer->endpath(closed, filled);
+}
+
+void tpdf::circlebyradius(TColor strokecolor, bool filled, extended cx, extended cy, extended r,
+                          TColor fillcolor)
+{
+    writer->circlebyradius(strokecolor, filled, cx, cy, r, fillcolor);
+}
+
+void tpdf::circle(TColor strokecolor, bool filled, extended cx, extended cy, extended px,
+                  extended py, TColor fillcolor)
+{
+    writer->circle(strokecolor, filled, cx, cy, px, py, fillcolor);
+}
+
+void tpdf::ellips(TColor strokecolor, bool filled, extended x1, extended y1, extended x2,
+                  extended y2, TColor fillcolor)
+{
+    writer->ellips(strokecolor, filled, x1, y1, x2, y2, fillcolor);
+}
+
+void tpdf::rotatedellips(TColor strokecolor, bool filled, extended x1, extended y1, extended x2,
+                         extended y2, TColor fillcolor, extended angle)
+{
+    writer->rotatedellips(strokecolor, filled, x1, y1, x2, y2, fillcolor, angle);
+}
+
+void tpdf::arc(TColor strokecolor, extended cx, extended cy, extended rx, extended ry,
+               extended startangle, extended endangle)
+{
+    writer->arc(strokecolor, cx, cy, rx, ry, startangle, endangle);
+}
+
+void tpdf::chord(TColor strokecolor, bool filled, extended cx, extended cy, extended rx,
+                 extended ry, extended startangle, extended endangle, TColor fillcolor)
+{
+    writer->chord(strokecolor, filled, cx, cy, rx, ry, startangle, endangle, fillcolor);
+}
+
+void tpdf::pie(TColor strokecolor, bool filled, extended cx, extended cy, extended rx, extended ry,
+               extended startangle, extended endangle, TColor fillcolor)
+{
+    writer->pie(strokecolor, filled, cx, cy, rx, ry, startangle, endangle, fillcolor);
+}
+
+void tpdf::textout(const std::string& text, const std::string& font, extended x, extended y,
+                   std::int32_t size, TColor color, extended angle)
+{
+    writer->textout(text, font, x, y, size, color, angle);
+}
+
+void tpdf::textout2(const std::string& text, const std::string& font, extended x, extended y,
+                    extended rise, std::int32_t size, TColor color, extended angle)
+{
+    writer->textout2(text, font, x, y, rise, size, color, angle);
+}
+
+void tpdf::begindoc(extended width, extended height, extended xleft, extended xright,
+                    extended ybottom, extended ytop)
+{
+    writer->begindoc(width, height, xleft, xright, ybottom, ytop);
+}
+
+void tpdf::linewidth(extended width)
+{
+    writer->linewidth(width);
+}
+
+void tpdf::drawline(TColor color, bool dashed, extended x1, extended y1, extended x2, extended y2)
+{
+    writer->drawline(color, dashed, x1, y1, x2, y2);
+}
+
+void tpdf::drawvector(TColor color, extended x, extended y, extended dx, extended dy)
+{
+    writer->drawvector(color, x, y, dx, dy);
+}
+
+void tpdf::addlinetopath(extended x1, extended y1, extended x2, extended y2)
+{
+    writer->addlinetopath(x1, y1, x2, y2);
+}
+
+void tpdf::rectangle(TColor strokecolor, bool filled, extended x1, extended y1, extended x2,
+                     extended y2, TColor fillcolor)
+{
+    writer->rectangle(strokecolor, filled, x1, y1, x2, y2, fillcolor);
+}
+
+void tpdf::enddoc()
+{
+    writer->enddoc();
+}
+
+void tpdf::clear()
+{
+    writer->clear();
 }

@@ -9,11 +9,12 @@
 #include <string_view>
 #include <vector>
 
-#include "pdf/axis.h"
 #include "pdf/colors.h"
 #include "pdf/dialogs.h"
 #include "pdf/extended.h"
 #include "pdf/matherror.h"
+
+class pagewriter;
 
 class tpdf {
 public:
@@ -66,68 +67,6 @@ public:
     [[nodiscard]] const std::vector<std::string>& linelist() const;
 
 private:
-    void addline(std::string_view line);
-    [[nodiscard]] std::string xtext(extended x) const;
-    [[nodiscard]] std::string ytext(extended y) const;
-    // The page positions that xtext and ytext write.
-    [[nodiscard]] extended xpage(extended x) const;
-    [[nodiscard]] extended ypage(extended y) const;
-    // Where the next length bytes go; grows the buffer when needed.
-    char* room(std::size_t length);
-    // Writes the path line "x y op" in page coordinates with its CR LF at out,
-    // which has pointroom bytes of room, and returns its end. Path lines are
-    // written into the buffer's free room first and added by commitline once
-    // every number of the operation is known.
-    static constexpr std::size_t pointroom = 72;
-    char* writepoint(char* out, const extended& x, const extended& y, char op);
-    // Adds whole lines at once: their text with every CR LF, and the offset
-    // in text just past each line.
-    void addlines(std::string_view text, const std::vector<std::uint32_t>& ends);
-    // Adds the line that was written at the end of the buffer and ends at end.
-    void commitline(const char* end);
-
-    // Colour cache: the lines that switch to these colours, empty where the
-    // cached colour is already the one asked for. Nothing is changed yet.
-    [[nodiscard]] std::string strokechange(TColor color) const;
-    [[nodiscard]] std::string fillchange(TColor color) const;
-    void applycolors(std::string_view strokeline, TColor stroke, std::string_view fillline,
-                     TColor fill);
-    void writetext(const std::string& text, const std::string& font, extended x, extended y,
-                   const std::string* riseline, std::int32_t size, TColor color,
-                   extended angle);
-    // Shape lines are worked out in full before any is appended, so that an
-    // operation that throws leaves the document and the colour cache alone.
-    [[nodiscard]] std::string pointtext(extended x, extended y) const;
-    [[nodiscard]] std::string curvetext(extended x1, extended y1, extended x2, extended y2,
-                                        extended x3, extended y3) const;
-    // The colour lines the cache asks for, then the path's lines.
-    void writepath(TColor strokecolor, TColor fillcolor, std::vector<std::string>& path);
-    void arcpath(TColor strokecolor, bool filled, extended cx, extended cy, extended rx,
-                 extended ry, extended startangle, extended endangle, TColor fillcolor,
-                 const std::string& kind);
-    struct arcshape {
-        extended cx, cy, rx, ry, k;
-    };
-    [[nodiscard]] std::string arcsegment(extended ca, extended sa, extended cb, extended sb,
-                                         const arcshape& shape) const;
-    void rotatepoints(extended (&px)[13], extended (&py)[13], extended cx, extended cy,
-                      extended angle) const;
-    static void swapvalues(extended& a, extended& b);
-
-    // The document exactly as saved, every line with its CR LF, in the
-    // first used bytes of buffer, and the offset just past each line's CR LF.
-    std::unique_ptr<char[]> buffer;
-    std::size_t capacity = 0;
-    std::size_t used = 0;
-    std::vector<std::size_t> lineends;
-    mutable std::vector<std::string> linecopy;  // linelist's lines, extended as it is asked
-    extended matrixangle = 0;  // the last text angle but 0, and its matrix numbers
-    std::string matrixtext;
-    pageaxis xaxis;
-    pageaxis yaxis;
-    long long streamstart = 0;    // byte offset at which the content stream's data begins
-    std::size_t streamline = 0;   // index of the first content line
-    TColor strokecolor = 0;
-    TColor fillcolor = 0;
+    std::unique_ptr<pagewriter> writer;
     UserDialogs* dialogs;
 };

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "pdf/numtext.h"
-#include "pdf/pdfgen.h"
+#include "pdf/pagewriter.h"
 #include "pdf/x87.h"
 
 namespace {
@@ -49,7 +49,7 @@ extended intorange(extended angle)
 
 }  // namespace
 
-std::string tpdf::pointtext(extended x, extended y) const
+std::string pagewriter::pointtext(extended x, extended y) const
 {
     std::string text = xtext(x);
     text += ' ';
@@ -57,13 +57,13 @@ std::string tpdf::pointtext(extended x, extended y) const
     return text;
 }
 
-std::string tpdf::curvetext(extended x1, extended y1, extended x2, extended y2, extended x3,
-                            extended y3) const
+std::string pagewriter::curvetext(extended x1, extended y1, extended x2, extended y2, extended x3,
+                                  extended y3) const
 {
     return pointtext(x1, y1) + " " + pointtext(x2, y2) + " " + pointtext(x3, y3) + " c";
 }
 
-void tpdf::writepath(TColor strokecolor, TColor fillcolor, std::vector<std::string>& path)
+void pagewriter::writepath(TColor strokecolor, TColor fillcolor, std::vector<std::string>& path)
 {
     applycolors(strokechange(strokecolor), strokecolor, fillchange(fillcolor), fillcolor);
     for (std::string& line : path) {
@@ -71,8 +71,8 @@ void tpdf::writepath(TColor strokecolor, TColor fillcolor, std::vector<std::stri
     }
 }
 
-void tpdf::addcurvetopath(extended x1, extended y1, extended x2, extended y2, extended x3,
-                          extended y3)
+void pagewriter::addcurvetopath(extended x1, extended y1, extended x2, extended y2, extended x3,
+                                extended y3)
 {
     const tarvelin::extendedprecision precision;
     addline(curvetext(x1, y1, x2, y2, x3, y3));
@@ -84,8 +84,8 @@ void tpdf::addcurvetopath(extended x1, extended y1, extended x2, extended y2, ex
 // signed page distances to (x2, y2), page(x2) - page(x1) and page(y2) -
 // page(y1), also in coordinate text. Negative ones are what a reversed window
 // axis gives, and the operator draws them towards the other corner all the same.
-void tpdf::rectangle(TColor strokecolor, bool filled, extended x1, extended y1, extended x2,
-                     extended y2, TColor fillcolor)
+void pagewriter::rectangle(TColor strokecolor, bool filled, extended x1, extended y1, extended x2,
+                           extended y2, TColor fillcolor)
 {
     const tarvelin::extendedprecision precision;
     std::string corner = pointtext(x1, y1);
@@ -98,7 +98,7 @@ void tpdf::rectangle(TColor strokecolor, bool filled, extended x1, extended y1, 
     addline(filled ? "B" : "S");
 }
 
-void tpdf::drawvector(TColor color, extended x, extended y, extended dx, extended dy)
+void pagewriter::drawvector(TColor color, extended x, extended y, extended dx, extended dy)
 {
     const tarvelin::extendedprecision precision;
     const extended tipx = x + dx;
@@ -124,8 +124,8 @@ void tpdf::drawvector(TColor color, extended x, extended y, extended dx, extende
     endpath(false, false);
 }
 
-void tpdf::circlebyradius(TColor strokecolor, bool filled, extended cx, extended cy, extended r,
-                          TColor fillcolor)
+void pagewriter::circlebyradius(TColor strokecolor, bool filled, extended cx, extended cy,
+                                extended r, TColor fillcolor)
 {
     const tarvelin::extendedprecision precision;
     const extended k = checked(r * circlefactor);
@@ -140,30 +140,30 @@ void tpdf::circlebyradius(TColor strokecolor, bool filled, extended cx, extended
     endpath(true, filled);
 }
 
-void tpdf::circle(TColor strokecolor, bool filled, extended cx, extended cy, extended px,
-                  extended py, TColor fillcolor)
+void pagewriter::circle(TColor strokecolor, bool filled, extended cx, extended cy, extended px,
+                        extended py, TColor fillcolor)
 {
     const tarvelin::extendedprecision precision;
     const extended r = std::sqrt(checked((cx - px) * (cx - px) + (cy - py) * (cy - py)));
     circlebyradius(strokecolor, filled, cx, cy, r, fillcolor);
 }
 
-void tpdf::ellips(TColor strokecolor, bool filled, extended x1, extended y1, extended x2,
-                  extended y2, TColor fillcolor)
+void pagewriter::ellips(TColor strokecolor, bool filled, extended x1, extended y1, extended x2,
+                        extended y2, TColor fillcolor)
 {
     const tarvelin::extendedprecision precision;
     rotatedellips(strokecolor, filled, x1, y1, x2, y2, fillcolor, 0);
 }
 
-void tpdf::swapvalues(extended& a, extended& b)
+void pagewriter::swapvalues(extended& a, extended& b)
 {
     const extended t = a;
     a = b;
     b = t;
 }
 
-void tpdf::rotatedellips(TColor strokecolor, bool filled, extended x1, extended y1, extended x2,
-                         extended y2, TColor fillcolor, extended angle)
+void pagewriter::rotatedellips(TColor strokecolor, bool filled, extended x1, extended y1,
+                               extended x2, extended y2, TColor fillcolor, extended angle)
 {
     const tarvelin::extendedprecision precision;
     if (!std::isfinite(angle)) {
@@ -198,8 +198,8 @@ void tpdf::rotatedellips(TColor strokecolor, bool filled, extended x1, extended 
 }
 
 // Clockwise about (cx, cy) for a positive angle.
-void tpdf::rotatepoints(extended (&px)[13], extended (&py)[13], extended cx, extended cy,
-                        extended angle) const
+void pagewriter::rotatepoints(extended (&px)[13], extended (&py)[13], extended cx, extended cy,
+                              extended angle) const
 {
     const extended c = std::cos(angle);
     const extended s = std::sin(angle);
@@ -213,22 +213,22 @@ void tpdf::rotatepoints(extended (&px)[13], extended (&py)[13], extended cx, ext
     }
 }
 
-void tpdf::arc(TColor strokecolor, extended cx, extended cy, extended rx, extended ry,
-               extended startangle, extended endangle)
+void pagewriter::arc(TColor strokecolor, extended cx, extended cy, extended rx, extended ry,
+                     extended startangle, extended endangle)
 {
     const tarvelin::extendedprecision precision;
     arcpath(strokecolor, false, cx, cy, rx, ry, startangle, endangle, clWhite, "arc");
 }
 
-void tpdf::chord(TColor strokecolor, bool filled, extended cx, extended cy, extended rx,
-                 extended ry, extended startangle, extended endangle, TColor fillcolor)
+void pagewriter::chord(TColor strokecolor, bool filled, extended cx, extended cy, extended rx,
+                       extended ry, extended startangle, extended endangle, TColor fillcolor)
 {
     const tarvelin::extendedprecision precision;
     arcpath(strokecolor, filled, cx, cy, rx, ry, startangle, endangle, fillcolor, "chord");
 }
 
-void tpdf::pie(TColor strokecolor, bool filled, extended cx, extended cy, extended rx, extended ry,
-               extended startangle, extended endangle, TColor fillcolor)
+void pagewriter::pie(TColor strokecolor, bool filled, extended cx, extended cy, extended rx,
+                     extended ry, extended startangle, extended endangle, TColor fillcolor)
 {
     const tarvelin::extendedprecision precision;
     arcpath(strokecolor, filled, cx, cy, rx, ry, startangle, endangle, fillcolor, "pie");
@@ -236,9 +236,9 @@ void tpdf::pie(TColor strokecolor, bool filled, extended cx, extended cy, extend
 
 // kind is "arc", "chord" or "pie". The arc runs from the start angle towards
 // increasing angles, in three equal segments.
-void tpdf::arcpath(TColor strokecolor, bool filled, extended cx, extended cy, extended rx,
-                   extended ry, extended startangle, extended endangle, TColor fillcolor,
-                   const std::string& kind)
+void pagewriter::arcpath(TColor strokecolor, bool filled, extended cx, extended cy, extended rx,
+                         extended ry, extended startangle, extended endangle, TColor fillcolor,
+                         const std::string& kind)
 {
     const extended start = intorange(startangle);
     extended end = intorange(endangle);
@@ -289,8 +289,8 @@ void tpdf::arcpath(TColor strokecolor, bool filled, extended cx, extended cy, ex
 
 // One segment from angle a to angle b: each control point lies k times the
 // tangent away from its end.
-std::string tpdf::arcsegment(extended ca, extended sa, extended cb, extended sb,
-                             const arcshape& shape) const
+std::string pagewriter::arcsegment(extended ca, extended sa, extended cb, extended sb,
+                                   const arcshape& shape) const
 {
     const auto& [cx, cy, rx, ry, k] = shape;
     return curvetext(cx + rx * (ca - k * sa), cy + ry * (sa + k * ca), cx + rx * (cb + k * sb),

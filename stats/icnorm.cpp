@@ -2,12 +2,11 @@
 
 #include <cmath>
 
+#include "pdf/extended.h"
 #include "pdf/matherror.h"
 #include "pdf/x87.h"
 
 namespace {
-
-using extended = long double;
 
 // Region breakpoints, each an extended constant of its own: the double
 // nearest 0.02425 lies above plow, and phigh is not 1 - plow.

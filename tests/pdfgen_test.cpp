@@ -21,7 +21,7 @@ using lines = std::vector<std::string>;
 // The lines an operation appended to the writer.
 class recorder {
 public:
-    explicit recorder(tpdf& pdf) : pdf(pdf), mark(pdf.linelist().size()) {}
+    explicit recorder(tpdf& writer) : pdf(writer), mark(writer.linelist().size()) {}
     lines appended()
     {
         const auto& all = pdf.linelist();

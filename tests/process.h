@@ -17,7 +17,7 @@ struct processoptions {
     std::optional<long> sizelimit;         // bytes; writes past it fail as on a full disk
     // Standard output: captured when empty; else "closed pipe" for a pipe
     // whose reader has gone, or a path opened for writing (such as /dev/full).
-    std::string stdoutto;
+    std::string stdoutto{};
     bool sizesignal = false;  // with sizelimit: SIGXFSZ left at its default, which ends a program
 };
 

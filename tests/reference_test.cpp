@@ -72,6 +72,12 @@ struct referencecase {
     const char* file;
 };
 
+// gtest would otherwise print the case as raw bytes, padding included.
+void PrintTo(const referencecase& c, std::ostream* os)
+{
+    *os << c.file;
+}
+
 class ReferenceDocument : public testing::TestWithParam<referencecase> {};
 
 TEST_P(ReferenceDocument, DrawnInMemoryIsTheReferenceFile)
@@ -177,8 +183,8 @@ INSTANTIATE_TEST_SUITE_P(
                     referencecase{"loglog", 0xCC6633, "loglog-3366cc.pdf"},
                     referencecase{"normal", clBlack, "normal-black.pdf"},
                     referencecase{"normal", 0xCC6633, "normal-3366cc.pdf"}),
-    [](const testing::TestParamInfo<referencecase>& info) {
-        std::string name = info.param.file;
+    [](const testing::TestParamInfo<referencecase>& test) {
+        std::string name = test.param.file;
         name = name.substr(0, name.find('.'));
         name.erase(name.find('-'), 1);
         return name;

@@ -35,7 +35,7 @@ using lines = std::vector<std::string>;
 // Records what the writer says and answers the question as told.
 class scripteddialogs : public UserDialogs {
 public:
-    explicit scripteddialogs(Answer answer = Answer::no) : answer(answer) {}
+    explicit scripteddialogs(Answer given = Answer::no) : answer(given) {}
     void information(const std::string& t) override { said.push_back("info: " + t); }
     Answer question(const std::string& t) override
     {
@@ -175,7 +175,7 @@ const std::string hostilename = "with blank;$(touch pwned) 'q\"uote `x` gr\xC3\x
 // A small file system of its own, mounted for one case; needs root.
 class smalltmpfs {
 public:
-    explicit smalltmpfs(const std::string& where) : where(where)
+    explicit smalltmpfs(const std::string& folder) : where(folder)
     {
         fs::create_directory(where);
         mounted = ::mount("tarvelin-test", where.c_str(), "tmpfs", 0, "size=32k") == 0;

@@ -90,7 +90,7 @@ TEST_P(RealColorDialog, OnlyOkTakesColourAndCustomColoursAndTheProcessKeepsItsOw
 }
 
 INSTANTIATE_TEST_SUITE_P(Dialog, RealColorDialog, ::testing::Values(true, false),
-                         [](const auto& info) { return info.param ? "Ok" : "Cancel"; });
+                         [](const auto& test) { return test.param ? "Ok" : "Cancel"; });
 
 struct boxcase {
     const char* name;
@@ -159,7 +159,7 @@ INSTANTIATE_TEST_SUITE_P(
                 Answer::cancel},
         boxcase{"questionEscape", QMessageBox::Question, yesnocancel, QMessageBox::NoButton,
                 Answer::cancel}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& test) { return std::string(test.param.name); });
 
 // A failed save in the window: the visible text is the failure text as it
 // always was, the system's reason is behind "Show Details...".

@@ -1,8 +1,11 @@
 // Stand-ins for the window's dialogs that answer from a script and remember
-// what they were shown, and helpers for modal dialogs and the working folder.
+// what they were shown, and helpers for modal dialogs, the working folder and
+// what a control draws.
 #pragma once
 
 #include <QApplication>
+#include <QImage>
+#include <QPushButton>
 #include <QTimer>
 #include <QWidget>
 #include <deque>
@@ -107,3 +110,22 @@ private:
     testutil::tempdir folder;
     std::filesystem::path previous;
 };
+
+// Where a button's caption is drawn: the pixels that change when it is blanked.
+inline QRect captionpixels(QPushButton* button)
+{
+    const QImage with = button->grab().toImage();
+    const QString caption = button->text();
+    button->setText(QString());
+    const QImage without = button->grab().toImage();
+    button->setText(caption);
+    QRect drawn;
+    for (int y = 0; y < with.height(); ++y) {
+        for (int x = 0; x < with.width(); ++x) {
+            if (with.pixel(x, y) != without.pixel(x, y)) {
+                drawn |= QRect(x, y, 1, 1);
+            }
+        }
+    }
+    return drawn;
+}

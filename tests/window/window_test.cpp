@@ -13,6 +13,7 @@
 #include "app/Unit1.h"
 #include "app/defaulthandler.h"
 #include "app/shape.h"
+#include "app/windowfont.h"
 #include "papers/papers.h"
 #include "scripted.h"
 
@@ -164,7 +165,12 @@ TEST_F(Window, WindowHasItsCaptionPlaceSizeFaceAndFont)
 {
     EXPECT_EQ(form.windowTitle(), "Tarvelin");
     EXPECT_EQ(form.frameGeometry(), QRect(232, 242, 696, 480));
-    EXPECT_EQ(form.font().pixelSize(), 11);
+    if (QFontInfo(form.font()).family() == fallbackfamily) {
+        // Sized so that its texts fit: the TextsFit tests.
+        EXPECT_LE(form.font().pixelSize(), 11);
+    } else {
+        EXPECT_EQ(form.font().pixelSize(), 11);
+    }
     EXPECT_EQ(form.palette().color(QPalette::Window), form.palette().color(QPalette::Button));
     EXPECT_EQ(form.Memo1->palette().color(QPalette::Base), form.palette().color(QPalette::Button));
     EXPECT_LT(form.minimumWidth(), 696);
@@ -195,25 +201,6 @@ TEST_F(Window, ControlsStandWhereTheLayoutPutsThemAndStayThereOnResize)
     }
 }
 
-// Where a button's caption is drawn: the pixels that change when it is blanked.
-QRect captionpixels(QPushButton* button)
-{
-    const QImage with = button->grab().toImage();
-    const QString caption = button->text();
-    button->setText(QString());
-    const QImage without = button->grab().toImage();
-    button->setText(caption);
-    QRect drawn;
-    for (int y = 0; y < with.height(); ++y) {
-        for (int x = 0; x < with.width(); ++x) {
-            if (with.pixel(x, y) != without.pixel(x, y)) {
-                drawn |= QRect(x, y, 1, 1);
-            }
-        }
-    }
-    return drawn;
-}
-
 TEST_F(Window, EveryCaptionShowsWholeInsideItsButton)
 {
     for (const bool english : {false, true}) {
@@ -242,14 +229,16 @@ TEST_F(Window, StartsWithTheStartupTextsAndNoLanguagePicked)
     EXPECT_EQ(form.currentcolor(), clBlack);
 }
 
-TEST_F(Window, TabMovesTheFocusThroughTheSixControlsInOrder)
+TEST_F(Window, TabMovesTheFocusThroughTheSixControlsInOrderThenTheAddedOnes)
 {
     form.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
     form.Button1->setFocus();
     const QString helpbefore = form.Memo1->toPlainText();
-    const QWidget* expected[] = {form.Button2, form.Button3,   form.Button4,
-                                 form.Memo1,   form.ComboBox1, form.Button1};
+    const QWidget* expected[] = {form.Button2,       form.Button3,     form.Button4,
+                                 form.Memo1,         form.ComboBox1,   form.paperchooser,
+                                 form.previewbutton, form.saveinfield, form.changefolderbutton,
+                                 form.Button1};
     for (const QWidget* next : expected) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         ASSERT_EQ(QApplication::focusWidget()->focusProxy() != nullptr
@@ -314,7 +303,7 @@ INSTANTIATE_TEST_SUITE_P(
                       typedcase{"english", nullptr}, typedcase{" English", nullptr},
                       typedcase{"ENGLISH", nullptr}, typedcase{"nederlands", nullptr},
                       typedcase{"Engl", nullptr}),
-    [](const auto& info) { return "case" + std::to_string(info.index); });
+    [](const auto& test) { return "case" + std::to_string(test.index); });
 
 TEST_F(Window, EnglishWithABlankThatNeverReadEnglishChangesNothing)
 {

@@ -1,5 +1,6 @@
 // The window tests need one application object for the whole run; they draw
-// on the offscreen platform, whatever display the machine has.
+// on the offscreen platform, whatever display the machine has, unless
+// TARVELIN_TEST_QPA names another (a run under a real X server).
 #include <gtest/gtest.h>
 
 #include "app/defaulthandler.h"
@@ -7,7 +8,8 @@
 int main(int argc, char** argv)
 {
     ::testing::InitGoogleTest(&argc, argv);
-    qputenv("QT_QPA_PLATFORM", "offscreen");
+    const QByteArray platform = qgetenv("TARVELIN_TEST_QPA");
+    qputenv("QT_QPA_PLATFORM", platform.isEmpty() ? QByteArray("offscreen") : platform);
     TApplication application(argc, argv);
     return RUN_ALL_TESTS();
 }

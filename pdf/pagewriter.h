@@ -1,0 +1,130 @@
+// The page writer's machinery behind tpdf: the document's line buffer, the
+// two page axes, the colour cache and the text matrix. Internal to the core;
+// callers use pdf/pdfgen.h.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "pdf/axis.h"
+#include "pdf/colors.h"
+#include "pdf/extended.h"
+
+class pagewriter {
+public:
+    pagewriter() = default;
+    pagewriter(const pagewriter&) = delete;
+    pagewriter& operator=(const pagewriter&) = delete;
+
+    void moveto(extended x, extended y);
+    void lineto(extended x, extended y);
+    void addcurvetopath(extended x1, extended y1, extended x2, extended y2, extended x3,
+                        extended y3);
+    void startpath(TColor strokecolor, TColor fillcolor, extended x, extended y);
+    void endpath(bool closed, bool filled);
+    void circlebyradius(TColor strokecolor, bool filled, extended cx, extended cy, extended r,
+                        TColor fillcolor);
+    void circle(TColor strokecolor, bool filled, extended cx, extended cy, extended px, extended py,
+                TColor fillcolor);
+    void ellips(TColor strokecolor, bool filled, extended x1, extended y1, extended x2, extended y2,
+                TColor fillcolor);
+    void rotatedellips(TColor strokecolor, bool filled, extended x1, extended y1, extended x2,
+                       extended y2, TColor fillcolor, extended angle);
+    void arc(TColor strokecolor, extended cx, extended cy, extended rx, extended ry,
+             extended startangle, extended endangle);
+    void chord(TColor strokecolor, bool filled, extended cx, extended cy, extended rx, extended ry,
+               extended startangle, extended endangle, TColor fillcolor);
+    void pie(TColor strokecolor, bool filled, extended cx, extended cy, extended rx, extended ry,
+             extended startangle, extended endangle, TColor fillcolor);
+    void textout(const std::string& text, const std::string& font, extended x, extended y,
+                 std::int32_t size, TColor color, extended angle);
+    void textout2(const std::string& text, const std::string& font, extended x, extended y,
+                  extended rise, std::int32_t size, TColor color, extended angle);
+    void begindoc(extended width, extended height, extended xleft, extended xright,
+                  extended ybottom, extended ytop);
+    void linewidth(extended width);
+    void drawline(TColor color, bool dashed, extended x1, extended y1, extended x2, extended y2);
+    void drawvector(TColor color, extended x, extended y, extended dx, extended dy);
+    void addlinetopath(extended x1, extended y1, extended x2, extended y2);
+    void rectangle(TColor strokecolor, bool filled, extended x1, extended y1, extended x2,
+                   extended y2, TColor fillcolor);
+    void enddoc();
+    void clear();
+
+    // Exactly the bytes savetofile writes: every line followed by CR LF.
+    [[nodiscard]] std::string text() const;
+    // The lines without their CR LF, copied out of the buffer when asked
+    // for; the copy is kept and grows with the document.
+    [[nodiscard]] const std::vector<std::string>& linelist();
+    // The document's bytes as they stand.
+    [[nodiscard]] std::string_view document() const { return {buffer.get(), used}; }
+
+private:
+    void addline(std::string_view line);
+    [[nodiscard]] std::string xtext(extended x) const;
+    [[nodiscard]] std::string ytext(extended y) const;
+    // The page positions that xtext and ytext write.
+    [[nodiscard]] extended xpage(extended x) const;
+    [[nodiscard]] extended ypage(extended y) const;
+    // Where the next length bytes go; grows the buffer when needed.
+    char* room(std::size_t length);
+    // Writes the path line "x y op" in page coordinates with its CR LF at out,
+    // which has pointroom bytes of room, and returns its end. Path lines are
+    // written into the buffer's free room first and added by commitline once
+    // every number of the operation is known.
+    static constexpr std::size_t pointroom = 72;
+    char* writepoint(char* out, const extended& x, const extended& y, char op);
+    // Adds whole lines at once: their text with every CR LF, and the offset
+    // in text just past each line.
+    void addlines(std::string_view text, const std::vector<std::uint32_t>& ends);
+    // Adds the line that was written ahead from start, just past the counted
+    // bytes, to end.
+    void commitline(const char* start, const char* end);
+
+    // Colour cache: the lines that switch to these colours, empty where the
+    // cached colour is already the one asked for. Nothing is changed yet.
+    [[nodiscard]] std::string strokechange(TColor color) const;
+    [[nodiscard]] std::string fillchange(TColor color) const;
+    void applycolors(std::string_view strokeline, TColor stroke, std::string_view fillline,
+                     TColor fill);
+    void writetext(const std::string& text, const std::string& font, extended x, extended y,
+                   const std::string* riseline, std::int32_t size, TColor color, extended angle);
+    // Shape lines are worked out in full before any is appended, so that an
+    // operation that throws leaves the document and the colour cache alone.
+    [[nodiscard]] std::string pointtext(extended x, extended y) const;
+    [[nodiscard]] std::string curvetext(extended x1, extended y1, extended x2, extended y2,
+                                        extended x3, extended y3) const;
+    // The colour lines the cache asks for, then the path's lines.
+    void writepath(TColor strokecolor, TColor fillcolor, std::vector<std::string>& path);
+    void arcpath(TColor strokecolor, bool filled, extended cx, extended cy, extended rx,
+                 extended ry, extended startangle, extended endangle, TColor fillcolor,
+                 const std::string& kind);
+    struct arcshape {
+        extended cx, cy, rx, ry, k;
+    };
+    [[nodiscard]] std::string arcsegment(extended ca, extended sa, extended cb, extended sb,
+                                         const arcshape& shape) const;
+    void rotatepoints(extended (&px)[13], extended (&py)[13], extended cx, extended cy,
+                      extended angle) const;
+    static void swapvalues(extended& a, extended& b);
+
+    // The document exactly as saved, every line with its CR LF, in the
+    // first used bytes of buffer, and the offset just past each line's CR LF.
+    std::unique_ptr<char[]> buffer;
+    std::size_t capacity = 0;
+    std::size_t used = 0;
+    std::vector<std::size_t> lineends;
+    std::vector<std::string> linecopy;  // linelist's lines, extended as it is asked
+    extended matrixangle = 0;           // the last text angle but 0, and its matrix numbers
+    std::string matrixtext;
+    pageaxis xaxis;
+    pageaxis yaxis;
+    long long streamstart = 0;   // byte offset at which the content stream's data begins
+    std::size_t streamline = 0;  // index of the first content line
+    TColor currentstroke = 0;    // the colours the page is drawing in now
+    TColor currentfill = 0;
+};
