@@ -197,6 +197,12 @@ TEST(CliProgram, OutputFaultsAndControlCharacters)
         {"-o - to a full standard output fails that save once", {"-o", "-", "millimeter"},
          "/dev/full", {}, 1, "", "Failed to save -; -" + failure + "  reason: No space left on device\n",
          {}},
+        // With no standard output, /dev/stdout leads nowhere; the system's
+        // link must stay a link, even for root.
+        {"a target that is a closed standard output", {"-o", "/dev/stdout", "millimeter"}, "closed",
+         {}, 1, "",
+         "Failed to save /dev/stdout; /dev/stdout" + failure + "  reason: No such file or directory\n",
+         {}},
         {"-o - cannot be opened", {"--open", "-o", "-", "millimeter"}, "", {}, 2, "",
          "tarvelin-cli: --open needs a file, not standard output; try 'tarvelin-cli --help'\n", {}},
         {"a name with controls is escaped in the message, exact on disk",
@@ -226,6 +232,7 @@ TEST(CliProgram, OutputFaultsAndControlCharacters)
             EXPECT_EQ(cli.out(), c.out == "<document>" ? document : c.out);
         }
         EXPECT_EQ(dir.entries(), c.files);
+        EXPECT_TRUE(fs::is_symlink("/dev/stdout"));
         for (const std::string& f : c.files) {
             EXPECT_EQ(testutil::qpdfproblems(dir.file(f)), "") << f;
         }

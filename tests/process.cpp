@@ -51,6 +51,8 @@ childprocess::childprocess(const std::vector<std::string>& argv, const processop
             ::close(ends[0]);
             outfd = ends[1];
         }
+    } else if (options.stdoutto == "closed") {
+        outfd = ::open("/dev/null", O_WRONLY | O_CLOEXEC);  // a stand-in, closed in the child
     } else {
         outfd = ::open(options.stdoutto.c_str(), O_WRONLY | O_CLOEXEC);
     }
@@ -65,6 +67,9 @@ childprocess::childprocess(const std::vector<std::string>& argv, const processop
         // Only calls that are safe after fork from here on.
         if (::dup2(outfd, 1) < 0 || ::dup2(errfd, 2) < 0) {
             ::_exit(125);
+        }
+        if (options.stdoutto == "closed") {
+            ::close(1);
         }
         if (!options.cwd.empty() && ::chdir(options.cwd.c_str()) != 0) {
             ::_exit(125);
