@@ -277,9 +277,9 @@ void checkdocument(const tpdf& pdf, const expectation& expected)
 
 constexpr std::size_t maxcalls = 200;
 constexpr int maxdocuments = 4;
-// Lines the runs of one input may draw in all: enough for documents of a
-// few hundred kilobytes, few enough that every input stays fast.
-constexpr std::size_t maxrunlines = 8192;
+// Lines the runs of one input may draw in all: enough for a document of some
+// 45 KB, past the writer's first 32 KB buffer, few enough to keep inputs fast.
+constexpr std::size_t maxrunlines = 800;
 std::size_t runlinesleft = maxrunlines;
 
 void runops(tpdf& pdf, decoder& in, expectation& expected)
@@ -312,7 +312,7 @@ void runops(tpdf& pdf, decoder& in, expectation& expected)
             // A run of lines as long as a paper's grid, so that documents
             // outgrow the writer's first buffer.
             const std::size_t count =
-                std::min<std::size_t>(1 + in.raw<std::uint16_t>() % 4096, runlinesleft);
+                std::min<std::size_t>(1 + in.raw<std::uint16_t>() % 1024, runlinesleft);
             runlinesleft -= count;
             const TColor c = in.color();
             const extended x = in.number(), y = in.number(), dx = in.number(), dy = in.number();
