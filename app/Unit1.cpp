@@ -20,6 +20,8 @@
 #include "app/windowfont.h"
 #include "papers/papers.h"
 
+using namespace tarvelin;
+
 // One language's texts, in the order they are applied.
 struct languagetexts {
     const char* button1;
@@ -42,6 +44,7 @@ struct addedtexts {
     const char* foldercaption;
     const char* documentsnote;
     const char* paper;
+    const char* make;
     const char* preview;
     const char* previewtitle;           // followed by the paper's name
     std::array<const char*, 4> papers;  // the paper chooser's items, in the order of allpapers()
@@ -118,6 +121,7 @@ const addedtexts dutchadded = {
     "Kies de map voor de bestanden",
     "De huidige map is niet beschrijfbaar; de bestanden gaan naar je map Documenten.",
     "&Papier:",
+    "Maa&k",
     "&Voorbeeld...",
     "Voorbeeld: ",
     {"millimeterpapier", "logaritmisch papier", "dubbellogaritmisch papier",
@@ -130,6 +134,7 @@ const addedtexts englishadded = {
     "Choose the folder for the files",
     "The current folder cannot be written; the files go to your Documents folder.",
     "&Paper:",
+    "&Make",
     "Pre&view...",
     "Preview: ",
     {"millimeter paper", "logarithmic paper", "double logarithmic paper",
@@ -213,6 +218,7 @@ TForm1::TForm1(ColorChooser* chooser, UserDialogs* dialogs, QWidget* parent)
             QString::fromLatin1(paper.name.data(), static_cast<qsizetype>(paper.name.size())));
     }
     paperlabel->setBuddy(paperchooser);
+    chosenpaperbutton = makebutton(this, "", 424, 318, 105, 25);
     previewbutton = makebutton(this, "", 536, 318, 105, 25);
     const startfolder start = initialsavefolder();
     savefolder = start.path;
@@ -238,7 +244,8 @@ TForm1::TForm1(ColorChooser* chooser, UserDialogs* dialogs, QWidget* parent)
     setTabOrder(Button4, Memo1);
     setTabOrder(Memo1, ComboBox1);
     setTabOrder(ComboBox1, paperchooser);
-    setTabOrder(paperchooser, previewbutton);
+    setTabOrder(paperchooser, chosenpaperbutton);
+    setTabOrder(chosenpaperbutton, previewbutton);
     setTabOrder(previewbutton, saveinfield);
     setTabOrder(saveinfield, changefolderbutton);
 
@@ -264,6 +271,8 @@ TForm1::TForm1(ColorChooser* chooser, UserDialogs* dialogs, QWidget* parent)
             [this] { guarded([this] { ComboBox1Change(ComboBox1); }); });
     connect(changefolderbutton, &QPushButton::clicked, this,
             [this] { guarded([this] { changefolder(); }); });
+    connect(chosenpaperbutton, &QPushButton::clicked, this,
+            [this] { guarded([this] { makechosenpaper(); }); });
     connect(previewbutton, &QPushButton::clicked, this,
             [this] { guarded([this] { showpreview(); }); });
     connect(paperchooser, &QComboBox::currentIndexChanged, this,
@@ -346,12 +355,24 @@ void TForm1::applyaddedtexts()
     changefolderbutton->setText(QString::fromLatin1(added->changefolder));
     documentsnote->setText(QString::fromLatin1(added->documentsnote));
     paperlabel->setText(QString::fromLatin1(added->paper));
+    chosenpaperbutton->setText(QString::fromLatin1(added->make));
     previewbutton->setText(QString::fromLatin1(added->preview));
     for (int i = 0; i < paperchooser->count(); ++i) {
         paperchooser->setItemText(
             i, QString::fromLatin1(added->papers.at(static_cast<std::size_t>(i))));
     }
     updatepreview();
+}
+
+const paperkind& TForm1::chosenpaper() const
+{
+    const int index = paperchooser->currentIndex();
+    return allpapers()[static_cast<std::size_t>(index < 0 ? 0 : index)];
+}
+
+void TForm1::makechosenpaper()
+{
+    makeinsavefolder(chosenpaper().name);
 }
 
 void TForm1::showpreview()
@@ -372,12 +393,10 @@ void TForm1::updatepreview()
     if (preview == nullptr || !preview->isVisible()) {
         return;
     }
-    const int index = paperchooser->currentIndex();
-    const paperkind& paper = allpapers()[static_cast<std::size_t>(index < 0 ? 0 : index)];
     tpdf pdf(userdialogs);
-    paper.draw(pdf, currentcolor());
+    chosenpaper().draw(pdf, currentcolor());
     preview->showdocument(pdf.text(), QString::fromLatin1(added->previewtitle) +
-                                          paperchooser->itemText(index < 0 ? 0 : index));
+                                          paperchooser->itemText(paperchooser->currentIndex()));
 }
 
 void TForm1::Shape1MouseDown(QObject* /*sender*/, Qt::MouseButton /*button*/,

@@ -19,6 +19,9 @@ class QPlainTextEdit;
 class QPushButton;
 class TShape;
 struct addedtexts;
+namespace tarvelin {
+struct paperkind;
+}
 struct languagetexts;
 struct textroom;
 
@@ -27,7 +30,7 @@ class TForm1 : public QWidget {
 public:
     // chooser and dialogs are not owned; nullptr gives the toolkit's colour
     // dialog and message boxes.
-    explicit TForm1(ColorChooser* chooser = nullptr, UserDialogs* dialogs = nullptr,
+    explicit TForm1(ColorChooser* chooser = nullptr, tarvelin::UserDialogs* dialogs = nullptr,
                     QWidget* parent = nullptr);
     ~TForm1() override;
 
@@ -48,6 +51,7 @@ public:
     // ... and the paper to preview, with the button that opens its preview.
     QLabel* paperlabel;
     QComboBox* paperchooser;
+    QPushButton* chosenpaperbutton;  // makes the chosen paper
     QPushButton* previewbutton;
 
     // The preview's window once it was opened, else nullptr.
@@ -78,13 +82,15 @@ private:
     void changefolder();
     void showsavefolder();
     void applyaddedtexts();
+    [[nodiscard]] const tarvelin::paperkind& chosenpaper() const;
+    void makechosenpaper();
     void showpreview();
     void updatepreview();
     [[nodiscard]] textroom textroomof() const;
 
     std::unique_ptr<ColorChooser> ownchooser;
-    std::unique_ptr<UserDialogs> owndialogs;
-    UserDialogs* userdialogs;
+    std::unique_ptr<tarvelin::UserDialogs> owndialogs;
+    tarvelin::UserDialogs* userdialogs;
     std::unique_ptr<FolderChooser> ownfolderchooser;
     FolderChooser* folderchooser;
     QString savefolder;

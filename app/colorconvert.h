@@ -8,15 +8,15 @@
 
 inline QColor toqcolor(TColor color)
 {
-    const TColor rgb = colortorgb(color);
-    return QColor::fromRgb(static_cast<int>(rgb & 0xFF), static_cast<int>((rgb >> 8) & 0xFF),
-                           static_cast<int>((rgb >> 16) & 0xFF));
+    const auto [red, green, blue] = tarvelin::channelsof(tarvelin::colortorgb(color));
+    return QColor::fromRgb(static_cast<int>(red), static_cast<int>(green), static_cast<int>(blue));
 }
 
 // Alpha is dropped: a colour value is always opaque.
 inline TColor fromqcolor(const QColor& color)
 {
     const QColor rgb = color.toRgb();
-    return static_cast<TColor>(rgb.red()) | (static_cast<TColor>(rgb.green()) << 8) |
-           (static_cast<TColor>(rgb.blue()) << 16);
+    return tarvelin::fromchannels(static_cast<unsigned>(rgb.red()),
+                                  static_cast<unsigned>(rgb.green()),
+                                  static_cast<unsigned>(rgb.blue()));
 }

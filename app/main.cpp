@@ -8,7 +8,7 @@
 int main(int argc, char** argv)
 {
     TApplication Application(argc, argv);
-    QApplication::setDesktopFileName(QStringLiteral("tarvelin"));
+    QApplication::setDesktopFileName(QStringLiteral("io.github.tarvelin.Tarvelin"));
     QApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral("tarvelin")));
     TForm1 Form1;
     Form1.show();

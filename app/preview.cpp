@@ -32,4 +32,9 @@ void PreviewWindow::showdocument(const std::string& text, const QString& title)
     buffer.open(QIODevice::ReadOnly);
     pdf->load(&buffer);
     setWindowTitle(title);
+    // A landscape page in a portrait window would waste most of it.
+    const QSizeF page = pdf->pagePointSize(0);
+    if (page.isValid() && (page.width() > page.height()) != (width() > height())) {
+        resize(height(), width());
+    }
 }

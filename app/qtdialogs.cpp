@@ -6,8 +6,9 @@
 #include <QFileInfo>
 #include <QMessageBox>
 #include <QUrl>
-
 #include <stdexcept>
+
+using namespace tarvelin;
 
 namespace {
 

@@ -8,12 +8,12 @@
 
 class QWidget;
 
-class QtDialogs : public UserDialogs {
+class QtDialogs : public tarvelin::UserDialogs {
 public:
     // owner: the window the message boxes are modal to; may be null.
     explicit QtDialogs(QWidget* window) : owner(window) {}
     void information(const std::string& text) override;
-    Answer question(const std::string& text) override;
+    tarvelin::Answer question(const std::string& text) override;
     void error(const std::string& text) override;
     void opendocument(const std::string& path) override;
     // The reason as the box's detail text.

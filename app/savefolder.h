@@ -19,7 +19,7 @@ public:
 // The toolkit's folder dialog, owned by the given window.
 class QtFolderChooser : public FolderChooser {
 public:
-    explicit QtFolderChooser(QWidget* owner) : owner(owner) {}
+    explicit QtFolderChooser(QWidget* window) : owner(window) {}
     std::optional<QString> choose(const QString& start, const QString& caption) override;
 
 private:

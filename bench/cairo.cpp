@@ -7,8 +7,8 @@
 #include <stdexcept>
 #include <string>
 
-#include "bench/millimeterlines.h"
 #include "bench/measure.h"
+#include "bench/millimeterlines.h"
 #include "bench/registry.h"
 
 namespace {

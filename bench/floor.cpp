@@ -7,6 +7,8 @@
 #include "bench/registry.h"
 #include "papers/papers.h"
 
+using namespace tarvelin;
+
 namespace {
 
 void copydocument(benchmark::State& state)

@@ -14,6 +14,8 @@
 #include "papers/papers.h"
 #include "pdf/numtext.h"
 
+using namespace tarvelin;
+
 namespace {
 
 class silentdialogs : public UserDialogs {

@@ -7,6 +7,8 @@
 
 #include "pdf/terminaltext.h"
 
+using namespace tarvelin;
+
 namespace {
 
 struct namedcolor {
@@ -15,17 +17,23 @@ struct namedcolor {
 };
 
 constexpr std::array<namedcolor, 16> basiccolors = {{
-    {"black", 0x000000},  {"silver", 0xC0C0C0}, {"gray", 0x808080},   {"white", 0xFFFFFF},
-    {"maroon", 0x800000}, {"red", 0xFF0000},    {"purple", 0x800080}, {"fuchsia", 0xFF00FF},
-    {"green", 0x008000},  {"lime", 0x00FF00},   {"olive", 0x808000},  {"yellow", 0xFFFF00},
-    {"navy", 0x000080},   {"blue", 0x0000FF},   {"teal", 0x008080},   {"aqua", 0x00FFFF},
+    {"black", 0x000000},
+    {"silver", 0xC0C0C0},
+    {"gray", 0x808080},
+    {"white", 0xFFFFFF},
+    {"maroon", 0x800000},
+    {"red", 0xFF0000},
+    {"purple", 0x800080},
+    {"fuchsia", 0xFF00FF},
+    {"green", 0x008000},
+    {"lime", 0x00FF00},
+    {"olive", 0x808000},
+    {"yellow", 0xFFFF00},
+    {"navy", 0x000080},
+    {"blue", 0x0000FF},
+    {"teal", 0x008080},
+    {"aqua", 0x00FFFF},
 }};
-
-// The writer's colour value keeps red in the low byte.
-TColor fromweb(unsigned rgb)
-{
-    return ((rgb >> 16) & 0xFF) | (rgb & 0xFF00) | ((rgb & 0xFF) << 16);
-}
 
 // A value as the message shows it: between double quotes, with control
 // characters written as escapes, so a hostile argument can neither break the
@@ -57,7 +65,10 @@ const char* const usagetext =
     "  -h, --help       show this help and exit\n"
     "      --version    show the version and exit\n"
     "\n"
-    "Exit status: 0 when every file was saved, 1 when a save failed, 2 for a usage error.\n";
+    "Files: millimeter.pdf, logpap.pdf, dubbellogpap.pdf, normaal.pdf (or the name given with\n"
+    "--output), in the current directory or in --dir; a file of that name is replaced.\n"
+    "Exit status: 0 when every file was saved, 1 when a save failed, 2 for a usage error.\n"
+    "More in the manual: man tarvelin-cli\n";
 
 std::optional<TColor> parsecolor(std::string_view text)
 {
@@ -73,9 +84,8 @@ std::optional<TColor> parsecolor(std::string_view text)
     if (!hex.empty() && hex.front() == '#') {
         hex.remove_prefix(1);
     }
-    if (hex.size() != 6 || !std::all_of(hex.begin(), hex.end(), [](unsigned char c) {
-            return std::isxdigit(c) != 0;
-        })) {
+    if (hex.size() != 6 || !std::all_of(hex.begin(), hex.end(),
+                                        [](unsigned char c) { return std::isxdigit(c) != 0; })) {
         return std::nullopt;
     }
     return fromweb(static_cast<unsigned>(std::stoul(std::string(hex), nullptr, 16)));

@@ -10,7 +10,7 @@
 #include "papers/papers.h"
 
 struct clioptions {
-    std::vector<const paperkind*> papers;
+    std::vector<const tarvelin::paperkind*> papers;
     TColor color = clBlack;
     std::optional<std::string> output;
     std::optional<std::string> dir;
@@ -33,6 +33,6 @@ std::optional<TColor> parsecolor(std::string_view text);
 clioptions parsearguments(const std::vector<std::string>& args);
 
 // Where one paper is written: --output, or the paper's own name, inside --dir.
-std::string targetpath(const clioptions& options, const paperkind& paper);
+std::string targetpath(const clioptions& options, const tarvelin::paperkind& paper);
 
 extern const char* const usagetext;

@@ -37,6 +37,8 @@ descriptorbuf::int_type descriptorbuf::overflow(int_type c)
     return xsputn(&ch, 1) == 1 ? c : traits_type::eof();
 }
 
+using namespace tarvelin;
+
 namespace {
 
 // The descriptor behind a stream, when it has one.
@@ -59,8 +61,8 @@ bool meansout(const std::string& target, std::ostream& out)
     const auto fd = descriptorof(out);
     struct stat a {};
     struct stat b {};
-    return fd && ::fstat(*fd, &a) == 0 && ::stat(target.c_str(), &b) == 0 &&
-           a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+    return fd && ::fstat(*fd, &a) == 0 && ::stat(target.c_str(), &b) == 0 && a.st_dev == b.st_dev &&
+           a.st_ino == b.st_ino;
 }
 
 std::string writereason(std::ostream& stream)
@@ -98,8 +100,7 @@ int finish(std::ostream& out, std::ostream& err, int status)
         return status;
     }
     const std::string reason = writereason(out);
-    err << "tarvelin-cli: write error" + (reason.empty() ? "" : ": " + reason) + '\n'
-        << std::flush;
+    err << "tarvelin-cli: write error" + (reason.empty() ? "" : ": " + reason) + '\n' << std::flush;
     return status == 0 ? 1 : status;
 }
 
@@ -125,7 +126,8 @@ int runcli(const std::vector<std::string>& args, std::ostream& out, std::ostream
     }
 
     if (options.output && *options.output == "-" && options.open) {
-        err << "tarvelin-cli: --open needs a file, not standard output; try 'tarvelin-cli --help'\n";
+        err << "tarvelin-cli: --open needs a file, not standard output; try 'tarvelin-cli "
+               "--help'\n";
         return 2;
     }
     // --output names one paper: "-" is standard output whatever --dir says.

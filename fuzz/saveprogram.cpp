@@ -18,6 +18,8 @@
 #include "pdf/dialogs.h"
 #include "pdf/saveflow.h"
 
+using namespace tarvelin;
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -78,14 +80,30 @@ std::string targetname(decoder& in)
             const std::uint8_t b = in.byte();
             std::string part;
             switch (b % 16) {
-                case 9: part = ".."; break;
-                case 10: part = "."; break;
-                case 11: part = ""; break;
-                case 12: part = std::string(255, 'n'); break;
-                case 13: part = std::string(256, 'n'); break;
-                case 14: part = std::string(200, 'p') + ".pdf"; break;
-                case 15: part = std::string(1, static_cast<char>(in.byte())); break;
-                default: part = names[b % names.size()]; break;
+                case 9:
+                    part = "..";
+                    break;
+                case 10:
+                    part = ".";
+                    break;
+                case 11:
+                    part = "";
+                    break;
+                case 12:
+                    part = std::string(255, 'n');
+                    break;
+                case 13:
+                    part = std::string(256, 'n');
+                    break;
+                case 14:
+                    part = std::string(200, 'p') + ".pdf";
+                    break;
+                case 15:
+                    part = std::string(1, static_cast<char>(in.byte()));
+                    break;
+                default:
+                    part = names[b % names.size()];
+                    break;
             }
             name += (i > 0 ? "/" : "") + part;
         }
@@ -265,7 +283,8 @@ void runsaveprogram(const std::uint8_t* data, std::size_t size)
             fault("something changed beside the scratch folder, saving \"" + name + "\"");
         }
         if (result.saved) {
-            if (dialogs.said != lines{"info: " + savedtext(name), "question: " + previewquestion(name)}) {
+            if (dialogs.said !=
+                lines{"info: " + savedtext(name), "question: " + previewquestion(name)}) {
                 fault("a good save said something else, saving \"" + name + "\"");
             }
             if (readall(name) != document) {

@@ -19,6 +19,8 @@
 #include "pdf/numtext.h"
 #include "pdf/pdfgen.h"
 
+using namespace tarvelin;
+
 namespace {
 
 using lines = std::vector<std::string>;
@@ -297,9 +299,8 @@ void runops(tpdf& pdf, decoder& in, expectation& expected)
             const std::int32_t size = in.fontsize();
             const TColor c = in.color();
             std::string text;
-            const bool ok = call(
-                pdf, general ? "textout of floattostr" : "textout of coordtext", false,
-                [&] {
+            const bool ok =
+                call(pdf, general ? "textout of floattostr" : "textout of coordtext", false, [&] {
                     text = general ? floattostr(static_cast<double>(v)) : coordtext(v);
                     pdf.textout(text, "F5", x, y, size, c, 0);
                 });

@@ -1,5 +1,7 @@
 #include "papers/grid.h"
 
+namespace tarvelin {
+
 void centimetreverticals(tpdf& pdf, TColor color)
 {
     for (int i = 1; i <= 18; ++i) {
@@ -15,3 +17,5 @@ void millimetreverticals(tpdf& pdf, TColor color)
         pdf.drawline(color, false, x, 1, x, 28);
     }
 }
+
+}  // namespace tarvelin

@@ -4,8 +4,12 @@
 
 #include "pdf/pdfgen.h"
 
+namespace tarvelin {
+
 // The vertical centimetre lines x = 1 ... 18, each from y = 1 up to y = 28.
 void centimetreverticals(tpdf& pdf, TColor color);
 
 // The vertical millimetre lines x = 1.0, 1.1, ... 18.0, each from y = 1 to 28.
 void millimetreverticals(tpdf& pdf, TColor color);
+
+}  // namespace tarvelin

@@ -11,6 +11,8 @@
 #include "papers/papers.h"
 #include "pdf/x87.h"
 
+namespace tarvelin {
+
 namespace {
 
 // The extended pi/2: vertical labels read upwards.
@@ -146,3 +148,5 @@ void drawloglogpaper(tpdf& pdf, TColor color)
     horizontalscalefine(pdf, color);
     pdf.enddoc();
 }
+
+}  // namespace tarvelin

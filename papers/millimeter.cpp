@@ -5,6 +5,8 @@
 #include "papers/papers.h"
 #include "pdf/x87.h"
 
+namespace tarvelin {
+
 void drawmillimeterpaper(tpdf& pdf, TColor color)
 {
     const tarvelin::extendedprecision precision;
@@ -21,3 +23,5 @@ void drawmillimeterpaper(tpdf& pdf, TColor color)
     }
     pdf.enddoc();
 }
+
+}  // namespace tarvelin

@@ -10,6 +10,8 @@
 #include "pdf/x87.h"
 #include "stats/icnorm.h"
 
+namespace tarvelin {
+
 namespace {
 
 // 13.5 / 3.719: the quantiles of 0.01 % and 99.99 % lie 13.5 cm from the centre.
@@ -94,3 +96,5 @@ void drawnormalpaper(tpdf& pdf, TColor color)
     });
     pdf.enddoc();
 }
+
+}  // namespace tarvelin

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <array>
 
+namespace tarvelin {
+
 namespace {
 
 constexpr std::array<paperkind, 4> papers = {{
@@ -60,3 +62,5 @@ void normalpaper(TColor color, UserDialogs* dialogs)
 {
     makenamed("normal", color, dialogs);
 }
+
+}  // namespace tarvelin

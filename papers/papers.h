@@ -8,6 +8,8 @@
 
 #include "pdf/pdfgen.h"
 
+namespace tarvelin {
+
 using drawpaper = void (*)(tpdf& pdf, TColor color);
 
 struct paperkind {
@@ -39,3 +41,11 @@ void millimeterpaper(TColor color, UserDialogs* dialogs = nullptr);
 void logpaper(TColor color, UserDialogs* dialogs = nullptr);
 void loglogpaper(TColor color, UserDialogs* dialogs = nullptr);
 void normalpaper(TColor color, UserDialogs* dialogs = nullptr);
+
+}  // namespace tarvelin
+
+// The names callers have always used, outside the namespace.
+using tarvelin::loglogpaper;
+using tarvelin::logpaper;
+using tarvelin::millimeterpaper;
+using tarvelin::normalpaper;

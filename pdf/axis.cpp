@@ -2,6 +2,8 @@
 
 #include "pdf/fixedpoint.h"
 
+namespace tarvelin {
+
 using numtextdetail::relativeerror;
 using numtextdetail::subnormalfloor;
 
@@ -53,3 +55,5 @@ extended pageaxis::checkedpage(extended world) const
 }
 
 static_assert(pageaxis::textroom >= numbertextroom);
+
+}  // namespace tarvelin

@@ -21,6 +21,8 @@
 #include "pdf/extended.h"
 #include "pdf/matherror.h"
 
+namespace tarvelin {
+
 class pageaxis {
 public:
     pageaxis() = default;
@@ -65,8 +67,7 @@ public:
 private:
     [[nodiscard]] extended checkedpage(extended world) const;
     // write for a value not in the memo: works the text out and keeps it.
-    char* remember(char* out, const extended& world, std::uint64_t significand,
-                   std::uint16_t top);
+    char* remember(char* out, const extended& world, std::uint64_t significand, std::uint16_t top);
     char* exact(char* out, const extended& world) const;
 
     extended lowend = 0;
@@ -91,3 +92,5 @@ private:
     entry entries[4];
     unsigned next = 0;  // the entry to replace next
 };
+
+}  // namespace tarvelin

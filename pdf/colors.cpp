@@ -2,6 +2,8 @@
 
 #include <array>
 
+namespace tarvelin {
+
 namespace {
 
 // Fixed stand-ins for the desktop's system colours: the classic default
@@ -50,3 +52,5 @@ TColor colortorgb(TColor color)
     const TColor index = color & 0xFF;
     return index < systemcolors.size() ? systemcolors[index] : 0;
 }
+
+}  // namespace tarvelin

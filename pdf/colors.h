@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+namespace tarvelin {
+
 using TColor = std::uint32_t;
 
 inline constexpr TColor clBlack = 0x000000;
@@ -16,3 +18,32 @@ inline constexpr TColor clWindowText = systemcolorbit | 8;
 
 // The plain RGB value a colour stands for; ordinary colours come back as they are.
 TColor colortorgb(TColor color);
+
+// The channels of a plain RGB value, 0 to 255 each, and the value made of them.
+struct rgbchannels {
+    unsigned red = 0;
+    unsigned green = 0;
+    unsigned blue = 0;
+};
+constexpr rgbchannels channelsof(TColor rgb)
+{
+    return {rgb & 0xFF, (rgb >> 8) & 0xFF, (rgb >> 16) & 0xFF};
+}
+constexpr TColor fromchannels(unsigned red, unsigned green, unsigned blue)
+{
+    return (red & 0xFF) | (green & 0xFF) << 8 | (blue & 0xFF) << 16;
+}
+// The value of a colour written as on the web, 0xRRGGBB: red in the high byte.
+constexpr TColor fromweb(unsigned rrggbb)
+{
+    return fromchannels(rrggbb >> 16, rrggbb >> 8, rrggbb);
+}
+
+}  // namespace tarvelin
+
+// The names callers have always used, outside the namespace.
+using tarvelin::clBlack;
+using tarvelin::clBtnFace;
+using tarvelin::clWhite;
+using tarvelin::clWindowText;
+using tarvelin::TColor;

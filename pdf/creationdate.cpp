@@ -5,6 +5,8 @@
 #include <ctime>
 #include <stdexcept>
 
+namespace tarvelin {
+
 namespace {
 
 constexpr long long lastsecond = 253402300799LL;  // 9999-12-31 23:59:59 UTC
@@ -27,9 +29,10 @@ std::string creationdate()
         const auto [ptr, ec] = std::from_chars(text.data(), end, seconds);
         if (text.empty() || text[0] == '-' || ec != std::errc() || ptr != end ||
             seconds > lastsecond) {
-            throw std::runtime_error("SOURCE_DATE_EPOCH must be a whole number of seconds since "
-                                     "1970-01-01 00:00:00 UTC, not \"" +
-                                     text + "\"");
+            throw std::runtime_error(
+                "SOURCE_DATE_EPOCH must be a whole number of seconds since "
+                "1970-01-01 00:00:00 UTC, not \"" +
+                text + "\"");
         }
         const auto t = static_cast<std::time_t>(seconds);
         gmtime_r(&t, &parts);
@@ -49,3 +52,5 @@ std::string creationdate()
     twodigits(out, parts.tm_sec);
     return out;
 }
+
+}  // namespace tarvelin

@@ -6,6 +6,8 @@
 #include "pdf/saveflow.h"
 #include "pdf/terminaltext.h"
 
+namespace tarvelin {
+
 void UserDialogs::errorwithreason(const std::string& text, const std::string& /*reason*/)
 {
     error(text);
@@ -56,3 +58,5 @@ UserDialogs& defaultdialogs()
     static StreamDialogs streamdialogs;
     return streamdialogs;
 }
+
+}  // namespace tarvelin

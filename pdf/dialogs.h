@@ -6,6 +6,8 @@
 #include <iosfwd>
 #include <string>
 
+namespace tarvelin {
+
 enum class Answer { yes, no, cancel };
 
 class UserDialogs {
@@ -54,3 +56,5 @@ private:
 
 // The dialogs a writer uses when it is given none: stream dialogs.
 UserDialogs& defaultdialogs();
+
+}  // namespace tarvelin

@@ -5,9 +5,16 @@
 
 #include <limits>
 
+namespace tarvelin {
+
 static_assert(std::numeric_limits<long double>::digits == 64 &&
                   std::numeric_limits<long double>::max_exponent == 16384,
               "Tarvelin needs long double to be the 80-bit x87 extended type "
               "(x86-64 Linux or MinGW-w64); the document numbers would change otherwise");
 
 using extended = long double;
+
+}  // namespace tarvelin
+
+// The names callers have always used, outside the namespace.
+using tarvelin::extended;

@@ -52,6 +52,8 @@
 #include "pdf/generaltext.h"
 #include "pdf/x87.h"
 
+namespace tarvelin {
+
 // The texts of pdf/numtext.h written into out, which must have room for
 // numbertextroom chars (they may write past the end of the text within that
 // room); they return the end of the text. Inline, because the
@@ -227,3 +229,5 @@ char* pdfcoordchars(char* out, long double v)
     }
     return end;
 }
+
+}  // namespace tarvelin

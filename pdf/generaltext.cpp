@@ -8,6 +8,8 @@
 #include "pdf/matherror.h"
 #include "pdf/x87.h"
 
+namespace tarvelin {
+
 namespace {
 
 constexpr int significant = 18;  // digits of the exact decimal the rounding starts from
@@ -117,3 +119,5 @@ std::string fixedtextgeneral(long double v)
     }
     return out;
 }
+
+}  // namespace tarvelin

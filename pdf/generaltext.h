@@ -8,6 +8,8 @@
 
 #include "pdf/extended.h"
 
+namespace tarvelin {
+
 // fixedtext(v), the long way. Throws EInvalidOp for NaN or infinity.
 std::string fixedtextgeneral(long double v);
 
@@ -17,3 +19,5 @@ namespace numtextdetail {
 char* generalchars(char* out, long double v);
 
 }  // namespace numtextdetail
+
+}  // namespace tarvelin

@@ -5,6 +5,8 @@
 
 #include "pdf/x87.h"
 
+namespace tarvelin {
+
 std::string colorpart(unsigned value)
 {
     // Truncation of value / 255 * 1000 + 0.5 in extended precision.
@@ -84,3 +86,5 @@ std::string floattostr(double v)
     out.append(digits, static_cast<std::size_t>(whole));
     return out;
 }
+
+}  // namespace tarvelin

@@ -4,6 +4,8 @@
 
 #include <string>
 
+namespace tarvelin {
+
 // A colour component 0..255 as a fraction of 255, to three decimals in
 // shortest form: 0 gives "0", 51 gives "0.2", 255 gives "1".
 std::string colorpart(unsigned value);
@@ -13,3 +15,9 @@ std::string colorpart(unsigned value);
 // Scientific form (1.5E-7, 1E20) below 1e-5 in magnitude and from 1e15 on.
 // NaN and infinity give "NAN", "INF" and "-INF".
 std::string floattostr(double v);
+
+}  // namespace tarvelin
+
+// The names callers have always used, outside the namespace.
+using tarvelin::colorpart;
+using tarvelin::floattostr;

@@ -6,6 +6,8 @@
 #include <stdexcept>
 #include <string>
 
+namespace tarvelin {
+
 class EMathError : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;
@@ -63,3 +65,13 @@ inline long double divided(long double a, long double b)
     }
     return checked(a / b);
 }
+
+}  // namespace tarvelin
+
+// The names callers have always used, outside the namespace.
+using tarvelin::EInvalidArgument;
+using tarvelin::EInvalidFont;
+using tarvelin::EInvalidOp;
+using tarvelin::EMathError;
+using tarvelin::EOverflow;
+using tarvelin::EZeroDivide;

@@ -7,6 +7,8 @@
 #include "pdf/matherror.h"
 #include "pdf/x87.h"
 
+namespace tarvelin {
+
 std::string fixedtext(long double v)
 {
     const tarvelin::extendedprecision precision;
@@ -41,3 +43,5 @@ std::string pdfcoordtext(long double v)
     char buf[numbertextroom];
     return std::string(buf, pdfcoordchars(buf, v));
 }
+
+}  // namespace tarvelin

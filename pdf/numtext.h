@@ -7,6 +7,8 @@
 #include "pdf/extended.h"
 #include "pdf/labeltext.h"
 
+namespace tarvelin {
+
 // Four decimals, at most six significant digits, scientific form from a
 // million on (1234567 gives 1.23457E6). Throws EInvalidOp for NaN or infinity.
 std::string fixedtext(long double v);
@@ -18,3 +20,5 @@ std::string coordtext(long double v);
 // where those would write the scientific form these throw EOverflow.
 std::string pdffixedtext(long double v);
 std::string pdfcoordtext(long double v);
+
+}  // namespace tarvelin

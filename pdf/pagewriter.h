@@ -14,6 +14,8 @@
 #include "pdf/colors.h"
 #include "pdf/extended.h"
 
+namespace tarvelin {
+
 class pagewriter {
 public:
     pagewriter() = default;
@@ -100,9 +102,12 @@ private:
                                         extended x3, extended y3) const;
     // The colour lines the cache asks for, then the path's lines.
     void writepath(TColor strokecolor, TColor fillcolor, std::vector<std::string>& path);
+    // The figure arcpath draws: the open arc, closed by its chord, or the
+    // slice to the centre.
+    enum class arckind { arc, chord, pie };
     void arcpath(TColor strokecolor, bool filled, extended cx, extended cy, extended rx,
                  extended ry, extended startangle, extended endangle, TColor fillcolor,
-                 const std::string& kind);
+                 arckind kind);
     struct arcshape {
         extended cx, cy, rx, ry, k;
     };
@@ -110,7 +115,6 @@ private:
                                          const arcshape& shape) const;
     void rotatepoints(extended (&px)[13], extended (&py)[13], extended cx, extended cy,
                       extended angle) const;
-    static void swapvalues(extended& a, extended& b);
 
     // The document exactly as saved, every line with its CR LF, in the
     // first used bytes of buffer, and the offset just past each line's CR LF.
@@ -128,3 +132,5 @@ private:
     TColor currentstroke = 0;    // the colours the page is drawing in now
     TColor currentfill = 0;
 };
+
+}  // namespace tarvelin

@@ -18,6 +18,8 @@
 #include "pdf/pdfstring.h"
 #include "pdf/saveflow.h"
 
+namespace tarvelin {
+
 namespace {
 
 struct fontentry {
@@ -51,10 +53,7 @@ bool isfont(const std::string& name)
 
 std::string stroketext(TColor color)
 {
-    const TColor rgb = colortorgb(color);
-    const unsigned red = rgb & 0xFF;
-    const unsigned green = (rgb >> 8) & 0xFF;
-    const unsigned blue = (rgb >> 16) & 0xFF;
+    const auto [red, green, blue] = channelsof(colortorgb(color));
     if (red == green && green == blue) {
         return colorpart(red) + " G";
     }
@@ -556,8 +555,8 @@ void pagewriter::writetext(const std::string& text, const std::string& font, ext
         if (angle != matrixangle) {
             const extended c = std::cos(angle);
             const extended s = std::sin(angle);
-            matrixtext = fixedtext(c) + " " + fixedtext(s) + " " + fixedtext(-s) + " " +
-                         fixedtext(c) + " ";
+            matrixtext =
+                fixedtext(c) + " " + fixedtext(s) + " " + fixedtext(-s) + " " + fixedtext(c) + " ";
             matrixangle = angle;
         }
         position = matrixtext + position + " Tm";
@@ -716,3 +715,5 @@ void tpdf::clear()
 {
     writer->clear();
 }
+
+}  // namespace tarvelin

@@ -14,6 +14,8 @@
 #include "pdf/extended.h"
 #include "pdf/matherror.h"
 
+namespace tarvelin {
+
 class pagewriter;
 
 class tpdf {
@@ -33,16 +35,16 @@ public:
     void endpath(bool closed, bool filled);
     void circlebyradius(TColor strokecolor, bool filled, extended cx, extended cy, extended r,
                         TColor fillcolor);
-    void circle(TColor strokecolor, bool filled, extended cx, extended cy, extended px,
-                extended py, TColor fillcolor);
-    void ellips(TColor strokecolor, bool filled, extended x1, extended y1, extended x2,
-                extended y2, TColor fillcolor);
+    void circle(TColor strokecolor, bool filled, extended cx, extended cy, extended px, extended py,
+                TColor fillcolor);
+    void ellips(TColor strokecolor, bool filled, extended x1, extended y1, extended x2, extended y2,
+                TColor fillcolor);
     void rotatedellips(TColor strokecolor, bool filled, extended x1, extended y1, extended x2,
                        extended y2, TColor fillcolor, extended angle);
     void arc(TColor strokecolor, extended cx, extended cy, extended rx, extended ry,
              extended startangle, extended endangle);
-    void chord(TColor strokecolor, bool filled, extended cx, extended cy, extended rx,
-               extended ry, extended startangle, extended endangle, TColor fillcolor);
+    void chord(TColor strokecolor, bool filled, extended cx, extended cy, extended rx, extended ry,
+               extended startangle, extended endangle, TColor fillcolor);
     void pie(TColor strokecolor, bool filled, extended cx, extended cy, extended rx, extended ry,
              extended startangle, extended endangle, TColor fillcolor);
     void textout(const std::string& text, const std::string& font, extended x, extended y,
@@ -52,8 +54,7 @@ public:
     void begindoc(extended width, extended height, extended xleft, extended xright,
                   extended ybottom, extended ytop);
     void linewidth(extended width);
-    void drawline(TColor color, bool dashed, extended x1, extended y1, extended x2,
-                  extended y2);
+    void drawline(TColor color, bool dashed, extended x1, extended y1, extended x2, extended y2);
     void drawvector(TColor color, extended x, extended y, extended dx, extended dy);
     void addlinetopath(extended x1, extended y1, extended x2, extended y2);
     void rectangle(TColor strokecolor, bool filled, extended x1, extended y1, extended x2,
@@ -70,3 +71,8 @@ private:
     std::unique_ptr<pagewriter> writer;
     UserDialogs* dialogs;
 };
+
+}  // namespace tarvelin
+
+// The names callers have always used, outside the namespace.
+using tarvelin::tpdf;

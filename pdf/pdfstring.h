@@ -4,8 +4,12 @@
 #include <string>
 #include <string_view>
 
+namespace tarvelin {
+
 // Turns UTF-8 text into Windows-1252 bytes ('?' for a character it lacks and
 // for bytes that are not UTF-8), then escapes what a literal string cannot
 // hold as it stands: backslash and parentheses get a backslash, control
 // bytes become three-digit octal escapes. The result goes between ( and ).
 std::string pdfliteral(std::string_view utf8);
+
+}  // namespace tarvelin

@@ -15,6 +15,8 @@
 #include <system_error>
 #include <utility>
 
+namespace tarvelin {
+
 namespace {
 
 [[noreturn]] void fail(int error, const std::string& what)
@@ -30,7 +32,7 @@ namespace {
 // Closes a descriptor it owns.
 class descriptor {
 public:
-    explicit descriptor(int fd = -1) : fd(fd) {}
+    explicit descriptor(int owned = -1) : fd(owned) {}
     ~descriptor() { reset(); }
     descriptor(descriptor&& other) noexcept : fd(std::exchange(other.fd, -1)) {}
     descriptor& operator=(descriptor&& other) noexcept
@@ -194,7 +196,8 @@ public:
     // from then on. Call with the signals held.
     int create(int folder, const std::string& name)
     {
-        const int fd = ::openat(folder, name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        const int fd =
+            ::openat(folder, name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (fd >= 0 && slot == nullptr && name.size() < NAME_MAX + 1) {
             for (pendingtemporary& p : pending) {
                 int expected = -1;
@@ -388,3 +391,5 @@ void replacefile(const std::string& path, std::string_view bytes)
         throw;
     }
 }
+
+}  // namespace tarvelin

@@ -4,6 +4,8 @@
 #include <string>
 #include <string_view>
 
+namespace tarvelin {
+
 // Writes bytes to a new temporary file beside path, flushes it to disk and
 // renames it over path. On any failure the temporary file is removed, an
 // existing file at path is left exactly as it was, and std::system_error is
@@ -22,3 +24,5 @@
 // remove it before the signal takes its usual course, and a file size limit
 // (SIGXFSZ) fails the save with EFBIG instead of ending the process.
 void replacefile(const std::string& path, std::string_view bytes);
+
+}  // namespace tarvelin

@@ -6,6 +6,8 @@
 
 #include "pdf/savefile.h"
 
+namespace tarvelin {
+
 std::string savedtext(const std::string& name)
 {
     return "Succesfully saved " + name + ".";
@@ -26,8 +28,7 @@ std::string viewerfailuretext(const std::string& name)
     return "Could not open " + name + " in a PDF viewer.";
 }
 
-saveresult savedocument(const std::string& filename, std::string_view bytes,
-                        UserDialogs& dialogs)
+saveresult savedocument(const std::string& filename, std::string_view bytes, UserDialogs& dialogs)
 {
     saveresult result;
     try {
@@ -59,3 +60,5 @@ saveresult savedocument(const std::string& filename, std::string_view bytes,
     dialogs.viewerfailure(filename, problem);
     return result;
 }
+
+}  // namespace tarvelin

@@ -7,6 +7,8 @@
 
 #include "pdf/dialogs.h"
 
+namespace tarvelin {
+
 // The messages, byte for byte.
 std::string savedtext(const std::string& name);        // "Succesfully saved NAME."
 std::string previewquestion(const std::string& name);  // savedtext, "\r\rPreview?"
@@ -24,5 +26,6 @@ struct saveresult {
 // started is reported as such, the file stays and the result is still
 // saved. Not saved: the failure text with the reason beside it. Exceptions
 // from the information and question dialogs themselves are passed on.
-saveresult savedocument(const std::string& filename, std::string_view bytes,
-                        UserDialogs& dialogs);
+saveresult savedocument(const std::string& filename, std::string_view bytes, UserDialogs& dialogs);
+
+}  // namespace tarvelin

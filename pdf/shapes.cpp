@@ -5,11 +5,14 @@
 // error has appended nothing and left the colour cache as it was.
 #include <cmath>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "pdf/numtext.h"
 #include "pdf/pagewriter.h"
 #include "pdf/x87.h"
+
+namespace tarvelin {
 
 namespace {
 
@@ -155,13 +158,6 @@ void pagewriter::ellips(TColor strokecolor, bool filled, extended x1, extended y
     rotatedellips(strokecolor, filled, x1, y1, x2, y2, fillcolor, 0);
 }
 
-void pagewriter::swapvalues(extended& a, extended& b)
-{
-    const extended t = a;
-    a = b;
-    b = t;
-}
-
 void pagewriter::rotatedellips(TColor strokecolor, bool filled, extended x1, extended y1,
                                extended x2, extended y2, TColor fillcolor, extended angle)
 {
@@ -170,10 +166,10 @@ void pagewriter::rotatedellips(TColor strokecolor, bool filled, extended x1, ext
         throw EInvalidOp();
     }
     if (x1 > x2) {
-        swapvalues(x1, x2);
+        std::swap(x1, x2);
     }
     if (y1 > y2) {
-        swapvalues(y1, y2);
+        std::swap(y1, y2);
     }
     const extended ox = checked(std::fabs(x2 - x1) * ellipsefactor);
     const extended oy = checked(std::fabs(y2 - y1) * ellipsefactor);
@@ -217,28 +213,28 @@ void pagewriter::arc(TColor strokecolor, extended cx, extended cy, extended rx, 
                      extended startangle, extended endangle)
 {
     const tarvelin::extendedprecision precision;
-    arcpath(strokecolor, false, cx, cy, rx, ry, startangle, endangle, clWhite, "arc");
+    arcpath(strokecolor, false, cx, cy, rx, ry, startangle, endangle, clWhite, arckind::arc);
 }
 
 void pagewriter::chord(TColor strokecolor, bool filled, extended cx, extended cy, extended rx,
                        extended ry, extended startangle, extended endangle, TColor fillcolor)
 {
     const tarvelin::extendedprecision precision;
-    arcpath(strokecolor, filled, cx, cy, rx, ry, startangle, endangle, fillcolor, "chord");
+    arcpath(strokecolor, filled, cx, cy, rx, ry, startangle, endangle, fillcolor, arckind::chord);
 }
 
 void pagewriter::pie(TColor strokecolor, bool filled, extended cx, extended cy, extended rx,
                      extended ry, extended startangle, extended endangle, TColor fillcolor)
 {
     const tarvelin::extendedprecision precision;
-    arcpath(strokecolor, filled, cx, cy, rx, ry, startangle, endangle, fillcolor, "pie");
+    arcpath(strokecolor, filled, cx, cy, rx, ry, startangle, endangle, fillcolor, arckind::pie);
 }
 
-// kind is "arc", "chord" or "pie". The arc runs from the start angle towards
+// The arc runs from the start angle towards
 // increasing angles, in three equal segments.
 void pagewriter::arcpath(TColor strokecolor, bool filled, extended cx, extended cy, extended rx,
                          extended ry, extended startangle, extended endangle, TColor fillcolor,
-                         const std::string& kind)
+                         arckind kind)
 {
     const extended start = intorange(startangle);
     extended end = intorange(endangle);
@@ -265,8 +261,8 @@ void pagewriter::arcpath(TColor strokecolor, bool filled, extended cx, extended 
     }
     const arcshape shape{cx, cy, rx, ry, ((1 - c) / 0.75L) / s};
 
-    const bool isarc = kind == "arc";
-    const bool ispie = kind == "pie";
+    const bool isarc = kind == arckind::arc;
+    const bool ispie = kind == arckind::pie;
     std::vector<std::string> path;
     const std::string first = pointtext(rx * cstart + cx, ry * sstart + cy);
     if (ispie) {
@@ -296,3 +292,5 @@ std::string pagewriter::arcsegment(extended ca, extended sa, extended cb, extend
     return curvetext(cx + rx * (ca - k * sa), cy + ry * (sa + k * ca), cx + rx * (cb + k * sb),
                      cy + ry * (sb - k * cb), cx + rx * cb, cy + ry * sb);
 }
+
+}  // namespace tarvelin

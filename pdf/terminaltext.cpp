@@ -1,5 +1,7 @@
 #include "pdf/terminaltext.h"
 
+namespace tarvelin {
+
 namespace {
 
 constexpr char hex[] = "0123456789abcdef";
@@ -74,3 +76,5 @@ std::string terminaltext(std::string_view text)
     }
     return out;
 }
+
+}  // namespace tarvelin

@@ -6,6 +6,8 @@
 #include "pdf/matherror.h"
 #include "pdf/x87.h"
 
+namespace tarvelin {
+
 namespace {
 
 // Region breakpoints, each an extended constant of its own: the double
@@ -73,3 +75,5 @@ double InverseCumNorm(double p)
     const extended q = std::sqrt(-2 * std::log(1 - pe));
     return static_cast<double>(-tailnumerator(q) / taildenominator(q));
 }
+
+}  // namespace tarvelin

@@ -12,6 +12,8 @@
 #include "papers/papers.h"
 #include "testutil.h"
 
+using namespace tarvelin;
+
 namespace {
 
 struct recordingdialogs : UserDialogs {

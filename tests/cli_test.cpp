@@ -11,6 +11,8 @@
 #include "process.h"
 #include "testutil.h"
 
+using namespace tarvelin;
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -87,7 +89,8 @@ const std::vector<usagecase>& usagecases()
         {{"millimeter", "-o"}, "option -o needs a value"},
         {{"millimeter", "--output"}, "option --output needs a value"},
         {{"millimeter", "--dir"}, "option --dir needs a value"},
-        {{"--output", "a.pdf", "millimeter", "millimeter"}, "--output \"a.pdf\" needs a single paper"},
+        {{"--output", "a.pdf", "millimeter", "millimeter"},
+         "--output \"a.pdf\" needs a single paper"},
         {{"-o", "a.pdf", "millimeter", "log"}, "--output \"a.pdf\" needs a single paper"},
         {{"--output", "a.pdf", "all"}, "--output \"a.pdf\" needs a single paper"},
         {{"--output", "", "millimeter"}, "the file name of --output is empty"},
@@ -152,7 +155,8 @@ TEST(Cli, OutputDirAndOpen)
 
     // A viewer that cannot start after a good save: the file stays, the
     // viewer's failure is said, and the run still succeeded.
-    const outcome noviewer = runin(dir, {"-d", "out", "-o", "late.pdf", "--open", "millimeter"}, false);
+    const outcome noviewer =
+        runin(dir, {"-d", "out", "-o", "late.pdf", "--open", "millimeter"}, false);
     EXPECT_EQ(noviewer.status, 0);
     EXPECT_EQ(noviewer.out, "Succesfully saved out/late.pdf.\n");
     EXPECT_EQ(noviewer.err,
@@ -210,12 +214,17 @@ TEST(TerminalText, EscapesEveryControlAndKeepsText)
         std::string out;
     } cases[] = {
         {"plain name.pdf", "plain name.pdf"},
-        {"gr\xC3\xA4ph \xE2\x82\xAC \xF0\x9F\x93\x84", "gr\xC3\xA4ph \xE2\x82\xAC \xF0\x9F\x93\x84"},
+        {"gr\xC3\xA4ph \xE2\x82\xAC \xF0\x9F\x93\x84",
+         "gr\xC3\xA4ph \xE2\x82\xAC \xF0\x9F\x93\x84"},
         {"a\nb\tc\rd", "a\\nb\\tc\\x0dd"},
         {"\x1b]0;title\x07", "\\x1b]0;title\\x07"},
         {std::string("nul\0", 4) + "\x7f", "nul\\x00\\x7f"},
-        {"csi \xC2\x9B" "2J, nel \xC2\x85", "csi \\u009b2J, nel \\u0085"},
-        {"lone \x9B" "2J", "lone \\x9b2J"},
+        {"csi \xC2\x9B"
+         "2J, nel \xC2\x85",
+         "csi \\u009b2J, nel \\u0085"},
+        {"lone \x9B"
+         "2J",
+         "lone \\x9b2J"},
         {"latin-1 \xE4 and a cut \xC3", "latin-1 \xE4 and a cut \xC3"},
         {"overlong \xC0\x9B", "overlong \xC0\\x9b"},
         {"\xC2\xA0 is a space, not a control", "\xC2\xA0 is a space, not a control"},

@@ -4,20 +4,22 @@
 
 #include <chrono>
 #include <csignal>
-#include <cstring>
-#include <thread>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <map>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "cli/options.h"
 #include "papers/papers.h"
 #include "process.h"
 #include "testutil.h"
+
+using namespace tarvelin;
 
 namespace {
 
@@ -170,49 +172,113 @@ TEST(CliProgram, OpenHandsTheViewerExactlyThePath)
 // binary, each case checking the folder afterwards.
 TEST(CliProgram, OutputFaultsAndControlCharacters)
 {
-    const std::string papers[] = {"dubbellogpap.pdf", "logpap.pdf", "millimeter.pdf", "normaal.pdf"};
+    const std::string papers[] = {"dubbellogpap.pdf", "logpap.pdf", "millimeter.pdf",
+                                  "normaal.pdf"};
     const lines allfiles(std::begin(papers), std::end(papers));
     const std::string failure = " might be in use by another application.\n";
-    const std::string forged = "a\x1b]0;x\x07" "b\nc\xc2\x9b.pdf";
+    const std::string forged =
+        "a\x1b]0;x\x07"
+        "b\nc\xc2\x9b.pdf";
     const struct {
         const char* what;
         lines args;
         std::string stdoutto;          // see processoptions
         std::vector<std::string> env;  // besides SOURCE_DATE_EPOCH=0
         int status;
-        std::string out;               // "<document>": the millimeter document
+        std::string out;  // "<document>": the millimeter document
         std::string err;
-        lines files;                   // the folder afterwards
+        lines files;  // the folder afterwards
     } cases[] = {
-        {"a reader that went away does not stop the papers", {"all"}, "closed pipe", {}, 1, "",
-         "tarvelin-cli: write error: Broken pipe\n", allfiles},
-        {"a full standard output is said, the papers are made", {"all"}, "/dev/full", {}, 1, "",
-         "tarvelin-cli: write error: No space left on device\n", allfiles},
-        {"help to a full standard output", {"--help"}, "/dev/full", {}, 1, "",
-         "tarvelin-cli: write error: No space left on device\n", {}},
-        {"-o - writes the document alone to standard output", {"-o", "-", "millimeter"}, "", {}, 0,
-         "<document>", "Succesfully saved -.\n", {}},
-        {"a target that is standard output itself", {"-o", "/dev/stdout", "millimeter"}, "", {}, 0,
-         "<document>", "Succesfully saved /dev/stdout.\n", {}},
-        {"-o - to a full standard output fails that save once", {"-o", "-", "millimeter"},
-         "/dev/full", {}, 1, "", "Failed to save -; -" + failure + "  reason: No space left on device\n",
+        {"a reader that went away does not stop the papers",
+         {"all"},
+         "closed pipe",
+         {},
+         1,
+         "",
+         "tarvelin-cli: write error: Broken pipe\n",
+         allfiles},
+        {"a full standard output is said, the papers are made",
+         {"all"},
+         "/dev/full",
+         {},
+         1,
+         "",
+         "tarvelin-cli: write error: No space left on device\n",
+         allfiles},
+        {"help to a full standard output",
+         {"--help"},
+         "/dev/full",
+         {},
+         1,
+         "",
+         "tarvelin-cli: write error: No space left on device\n",
+         {}},
+        {"-o - writes the document alone to standard output",
+         {"-o", "-", "millimeter"},
+         "",
+         {},
+         0,
+         "<document>",
+         "Succesfully saved -.\n",
+         {}},
+        {"a target that is standard output itself",
+         {"-o", "/dev/stdout", "millimeter"},
+         "",
+         {},
+         0,
+         "<document>",
+         "Succesfully saved /dev/stdout.\n",
+         {}},
+        {"-o - to a full standard output fails that save once",
+         {"-o", "-", "millimeter"},
+         "/dev/full",
+         {},
+         1,
+         "",
+         "Failed to save -; -" + failure + "  reason: No space left on device\n",
          {}},
         // With no standard output, /dev/stdout leads nowhere; the system's
         // link must stay a link, even for root.
-        {"a target that is a closed standard output", {"-o", "/dev/stdout", "millimeter"}, "closed",
-         {}, 1, "",
-         "Failed to save /dev/stdout; /dev/stdout" + failure + "  reason: No such file or directory\n",
+        {"a target that is a closed standard output",
+         {"-o", "/dev/stdout", "millimeter"},
+         "closed",
+         {},
+         1,
+         "",
+         "Failed to save /dev/stdout; /dev/stdout" + failure +
+             "  reason: No such file or directory\n",
          {}},
-        {"-o - cannot be opened", {"--open", "-o", "-", "millimeter"}, "", {}, 2, "",
-         "tarvelin-cli: --open needs a file, not standard output; try 'tarvelin-cli --help'\n", {}},
+        {"-o - cannot be opened",
+         {"--open", "-o", "-", "millimeter"},
+         "",
+         {},
+         2,
+         "",
+         "tarvelin-cli: --open needs a file, not standard output; try 'tarvelin-cli --help'\n",
+         {}},
         {"a name with controls is escaped in the message, exact on disk",
-         {"-o", forged, "millimeter"}, "", {}, 0,
-         "Succesfully saved a\\x1b]0;x\\x07b\\nc\\u009b.pdf.\n", "", {forged}},
-        {"and in the failure text", {"-o", "no/\x1b[2J\x9b.pdf", "millimeter"}, "", {}, 1, "",
+         {"-o", forged, "millimeter"},
+         "",
+         {},
+         0,
+         "Succesfully saved a\\x1b]0;x\\x07b\\nc\\u009b.pdf.\n",
+         "",
+         {forged}},
+        {"and in the failure text",
+         {"-o", "no/\x1b[2J\x9b.pdf", "millimeter"},
+         "",
+         {},
+         1,
+         "",
          "Failed to save no/\\x1b[2J\\x9b.pdf; no/\\x1b[2J\\x9b.pdf" + failure +
              "  reason: No such file or directory\n",
          {}},
-        {"and in a bad SOURCE_DATE_EPOCH", {"millimeter"}, "", {"SOURCE_DATE_EPOCH=\x1b[2J\r"}, 1, "",
+        {"and in a bad SOURCE_DATE_EPOCH",
+         {"millimeter"},
+         "",
+         {"SOURCE_DATE_EPOCH=\x1b[2J\r"},
+         1,
+         "",
          "tarvelin-cli: SOURCE_DATE_EPOCH must be a whole number of seconds since 1970-01-01 "
          "00:00:00 UTC, not \"\\x1b[2J\\x0d\"\n",
          {}},
@@ -223,7 +289,8 @@ TEST(CliProgram, OutputFaultsAndControlCharacters)
         testutil::tempdir dir;
         lines argv = {TARVELIN_CLI};
         argv.insert(argv.end(), c.args.begin(), c.args.end());
-        testutil::processoptions options{dir.path(), {"SOURCE_DATE_EPOCH=0"}, false, {}, c.stdoutto};
+        testutil::processoptions options{
+            dir.path(), {"SOURCE_DATE_EPOCH=0"}, false, {}, c.stdoutto};
         options.environment.insert(options.environment.end(), c.env.begin(), c.env.end());
         testutil::childprocess cli(argv, options);
         EXPECT_EQ(cli.wait(), c.status);
@@ -250,12 +317,15 @@ TEST(CliProgram, AFailingViewerIsNotAFailedSave)
     fs::permissions(fake, fs::perms::owner_all);
     testutil::childprocess cli(
         {TARVELIN_CLI, "--open", "-o", "grid.pdf", "millimeter"},
-        {dir.path(), {"SOURCE_DATE_EPOCH=0", "PATH=" + dir.file("bin") + ":" + std::getenv("PATH")},
-         false, {}});
+        {dir.path(),
+         {"SOURCE_DATE_EPOCH=0", "PATH=" + dir.file("bin") + ":" + std::getenv("PATH")},
+         false,
+         {}});
     EXPECT_EQ(cli.wait(), 0);
     EXPECT_EQ(cli.out(), "Succesfully saved grid.pdf.\n");
-    EXPECT_EQ(cli.err(), "Could not open grid.pdf in a PDF viewer.\n"
-                         "  reason: the viewer could not be started or reported a failure\n");
+    EXPECT_EQ(cli.err(),
+              "Could not open grid.pdf in a PDF viewer.\n"
+              "  reason: the viewer could not be started or reported a failure\n");
     EXPECT_EQ(testutil::readfile(dir.file("grid.pdf")), millimeterdocument(clBlack));
     EXPECT_EQ(dir.entries(), (lines{"bin", "grid.pdf"}));
 }

@@ -13,6 +13,8 @@
 #include "pdf/pdfgen.h"
 #include "testutil.h"
 
+using namespace tarvelin;
+
 namespace {
 
 // The error bound a caller gives for a double that was rounded from v once.
@@ -70,10 +72,10 @@ TEST(ApproxCoord, LeavesOpenWhatItCannotDecide)
     EXPECT_EQ(approxcoordchars(buf, nan, 0), nullptr);
     EXPECT_EQ(approxcoordchars(buf, INFINITY, 0), nullptr);
     EXPECT_EQ(approxcoordchars(buf, 1.0, nan), nullptr);
-    EXPECT_EQ(approxcoordchars(buf, 1e6, 0), nullptr);        // the scientific form's range
-    EXPECT_EQ(approxcoordchars(buf, 1e-5, 1e-12), nullptr);   // either side of the "0" threshold
+    EXPECT_EQ(approxcoordchars(buf, 1e6, 0), nullptr);          // the scientific form's range
+    EXPECT_EQ(approxcoordchars(buf, 1e-5, 1e-12), nullptr);     // either side of the "0" threshold
     EXPECT_EQ(approxcoordchars(buf, 0.00005, 1e-12), nullptr);  // a tie at the last decimal
-    EXPECT_EQ(approxcoordchars(buf, 1.0, 1e-5), nullptr);     // an estimate too rough to use
+    EXPECT_EQ(approxcoordchars(buf, 1.0, 1e-5), nullptr);       // an estimate too rough to use
     const char* end = approxcoordchars(buf, -240.94488, 1e-12);
     ASSERT_NE(end, nullptr);
     EXPECT_EQ(std::string(static_cast<const char*>(buf), end), "-240.9450");
@@ -127,8 +129,8 @@ TEST(ApproxCoord, WriterMatchesTheExtendedMappingOnRandomWindows)
             const std::string want = expectedcoord(x, xleft, xright, pagewidth) + " " +
                                      expectedcoord(y, ybottom, ytop, pageheight) + " m";
             if (got != want && ++failures <= 10) {
-                ADD_FAILURE() << "window " << window << " x " << std::hexfloat << x << ": \""
-                              << got << "\" against \"" << want << "\"";
+                ADD_FAILURE() << "window " << window << " x " << std::hexfloat << x << ": \"" << got
+                              << "\" against \"" << want << "\"";
             }
         }
     }

@@ -15,6 +15,8 @@
 #include "pdf/matherror.h"
 #include "pdf/numtext.h"
 
+using namespace tarvelin;
+
 namespace {
 
 struct textcase {
@@ -74,6 +76,7 @@ public:
 
 }  // namespace
 
+// The one table of fixed number texts: every route must give these.
 TEST(FixedText, KnownValues)
 {
     const std::vector<textcase> cases = {
@@ -85,40 +88,83 @@ TEST(FixedText, KnownValues)
         {-269.29134L, "-269.2910"},
         {240.94488L, "240.9450"},
         {-382.67717L, "-382.6770"},
+        {411.02362L, "411.0240"},
+        {822.04724L, "822.0470"},
         {0.00005L, "0.0001"},
         {-0.00005L, "-0.0001"},
         {-0.00004L, "0.0000"},
+        {0.00004L, "0.0000"},
         {0.00001L, "0.0000"},
         {0.000009L, "0.0000"},
+        {0.000001L, "0.0000"},  // below 1e-5: nothing kept
+        {1, "1.0000"},
+        {-1, "-1.0000"},
         {1.5L, "1.5000"},
+        {9.99996L, "10.0000"},  // a carry out of the first digit
+        {0.99995L, "1.0000"},
+        {0.00995L, "0.0100"},
+        {12.34565L, "12.3457"},  // half away from zero at the fifth significant digit
+        {-12.34565L, "-12.3457"},
         {99.99995L, "100.0000"},
         {99.99994L, "99.9999"},
         {100, "100.0000"},
         {12345.678L, "12345.7000"},
         {123456.78L, "123457.0000"},
         {999999.4L, "999999.0000"},
-        {999999.5L, "1E6"},
+        {999999.5L, "1E6"},  // the carry makes seven digits
         {1e6L, "1E6"},
         {1234567, "1.23457E6"},
         {-1234567, "-1.23457E6"},
+        {2.5e7L, "2.5E7"},
         {2.5e10L, "2.5E10"},
+        {1.5e300L, "1.5E300"},
     };
     for (const textcase& c : cases) {
-        EXPECT_EQ(fixedtext(c.value), c.text) << static_cast<double>(c.value);
-        EXPECT_EQ(fixedtextgeneral(c.value), c.text) << static_cast<double>(c.value);
+        SCOPED_TRACE(static_cast<double>(c.value));
+        EXPECT_EQ(fixedtext(c.value), c.text);
+        EXPECT_EQ(fixedtextgeneral(c.value), c.text);
+        char buf[numbertextroom];
+        EXPECT_EQ(std::string(buf, fixedchars(buf, c.value)), c.text);
+        // The document's form refuses the scientific one.
+        if (std::strchr(c.text, 'E') == nullptr) {
+            EXPECT_EQ(pdffixedtext(c.value), c.text);
+        } else {
+            EXPECT_THROW(pdffixedtext(c.value), EOverflow);
+        }
     }
 }
 
+TEST(FixedText, RoundsTheEighteenDigitDecimal)
+{
+    // 0.00015 is not exact in binary; its 18-digit decimal still ends in 5 at
+    // the rounding place, so it rounds up.
+    EXPECT_EQ(fixedtext(0.00015L), "0.0002");
+    EXPECT_EQ(fixedtext(0.1L), "0.1000");
+    // The tiny negative cosine of the extended quarter turn.
+    EXPECT_EQ(fixedtext(std::cos(1.5707963267948966193L)), "0.0000");
+}
+
+// Coordinates are "0" only below 1e-5 in magnitude.
 TEST(FixedText, CoordinateTextIsZeroOnlyBelowOneHundredThousandth)
 {
-    EXPECT_EQ(coordtext(0), "0");
-    EXPECT_EQ(coordtext(-0.0L), "0");
-    EXPECT_EQ(coordtext(0.000009L), "0");
-    EXPECT_EQ(coordtext(-0.000009L), "0");
-    EXPECT_EQ(coordtext(0.00001L), "0.0000");
-    EXPECT_EQ(coordtext(0.00004L), "0.0000");
-    EXPECT_EQ(coordtext(-0.00005L), "-0.0001");
-    EXPECT_EQ(coordtext(240.94488L), "240.9450");
+    const std::vector<textcase> cases = {
+        {0, "0"},
+        {-0.0L, "0"},
+        {0.000009L, "0"},
+        {-0.000009L, "0"},
+        {0.00001L, "0.0000"},
+        {0.00004L, "0.0000"},
+        {-0.00004L, "0.0000"},
+        {-0.00005L, "-0.0001"},
+        {240.94488L, "240.9450"},
+    };
+    for (const textcase& c : cases) {
+        SCOPED_TRACE(static_cast<double>(c.value));
+        EXPECT_EQ(coordtext(c.value), c.text);
+        EXPECT_EQ(pdfcoordtext(c.value), c.text);
+        char buf[numbertextroom];
+        EXPECT_EQ(std::string(buf, coordchars(buf, c.value)), c.text);
+    }
 }
 
 TEST(FixedText, NotFiniteIsAnInvalidOperation)

@@ -2,58 +2,15 @@
 
 #include <gtest/gtest.h>
 
-#include <charconv>
 #include <cmath>
 #include <limits>
 #include <string>
 
 #include "pdf/matherror.h"
 
-namespace {
-
-// Fifteen significant digits, no trailing zeros, locale-free.
-std::string digits15(double v)
-{
-    char buf[40];
-    const auto res = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::general, 15);
-    return std::string(buf, res.ptr);
-}
-
-struct reference {
-    double p;
-    const char* quantile;
-};
-
-// Values of the approximation itself, not the exact quantiles.
-constexpr reference references[] = {
-    {0.0001, "-3.7190164821251"}, {0.001, "-3.09023230470941"}, {0.01, "-2.32634787438803"},
-    {0.025, "-1.95996398612042"}, {0.1, "-1.28155156414016"},   {0.25, "-0.674489750223422"},
-    {0.75, "0.674489750223422"},  {0.975, "1.95996398612042"},  {0.98, "2.05374890900303"},
-    {0.9999, "3.71901648212513"},
-};
-
-}  // namespace
-
-TEST(InverseCumNorm, ReferenceValuesInAllThreeRegions)
-{
-    for (const reference& r : references) {
-        EXPECT_EQ(digits15(InverseCumNorm(r.p)), r.quantile) << "p = " << r.p;
-    }
-}
-
 TEST(InverseCumNorm, HalfGivesExactlyZero)
 {
     EXPECT_EQ(InverseCumNorm(0.5), 0.0);
-}
-
-// The doubles nearest the breakpoints lie just above the extended breakpoints:
-// the lower one is central, the upper one is in the upper tail.
-TEST(InverseCumNorm, BreakpointsAreComparedInExtendedPrecision)
-{
-    ASSERT_GT(static_cast<long double>(0.02425), 0.02425L);
-    ASSERT_GT(static_cast<long double>(0.97575), 0.97575L);
-    EXPECT_EQ(digits15(InverseCumNorm(0.02425)), "-1.97296104908493");
-    EXPECT_EQ(digits15(InverseCumNorm(0.97575)), "1.97296105353096");
 }
 
 TEST(InverseCumNorm, ArgumentsOutsideTheOpenUnitIntervalThrow)

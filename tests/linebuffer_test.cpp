@@ -13,6 +13,8 @@
 #include "pdf/pdfgen.h"
 #include "testutil.h"
 
+using namespace tarvelin;
+
 namespace {
 
 // The page text of a world coordinate from the axis's extended mapping alone.

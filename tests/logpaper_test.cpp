@@ -8,6 +8,8 @@
 #include "papers/papers.h"
 #include "testutil.h"
 
+using namespace tarvelin;
+
 using testutil::contentlines;
 using testutil::count;
 using testutil::countending;

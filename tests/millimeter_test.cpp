@@ -9,6 +9,8 @@
 #include "papers/papers.h"
 #include "testutil.h"
 
+using namespace tarvelin;
+
 namespace {
 
 using testutil::contentlines;
@@ -67,8 +69,7 @@ TEST(MillimeterPaper, WorkedExamples)
                                         "238.1100 -382.6770 m", "238.1100 382.6770 l", "S"}));
     // Set D's first line runs from the right end to the left.
     const auto d0 = c0 + 171 * 3;
-    EXPECT_EQ(lines(d0, d0 + 3),
-              (lines{"240.9450 -382.6770 m", "-240.9450 -382.6770 l", "S"}));
+    EXPECT_EQ(lines(d0, d0 + 3), (lines{"240.9450 -382.6770 m", "-240.9450 -382.6770 l", "S"}));
     // The last millimetre line is the top border, y = 28.
     EXPECT_EQ(lines(c.end() - 3, c.end()),
               (lines{"240.9450 382.6770 m", "-240.9450 382.6770 l", "S"}));

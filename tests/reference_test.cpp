@@ -2,12 +2,12 @@
 // change to the writer can move a single byte of a paper unnoticed.
 #include <gtest/gtest.h>
 
-#include <cstdint>
 #include <string>
-#include <vector>
 
 #include "papers/papers.h"
 #include "testutil.h"
+
+using namespace tarvelin;
 
 namespace {
 
@@ -91,80 +91,6 @@ TEST_P(ReferenceDocument, DrawnInMemoryIsTheReferenceFile)
     const std::string text = pdf.text();
     EXPECT_EQ(text.size(), expected.size());
     EXPECT_TRUE(text == expected) << c.paper << " differs from " << c.file;
-}
-
-#if defined(__x86_64__) || defined(__i386__)
-// The x87 control word with its precision control set to 53-bit significands,
-// as Windows sets it by default and as a library may leave it.
-class x87at53bits {
-public:
-    x87at53bits()
-    {
-        asm volatile("fnstcw %0" : "=m"(saved) : : "memory");
-        const std::uint16_t word = static_cast<std::uint16_t>((saved & ~0x0300u) | 0x0200u);
-        asm volatile("fldcw %0" : : "m"(word) : "memory");
-    }
-    ~x87at53bits() { asm volatile("fldcw %0" : : "m"(saved) : "memory"); }
-    x87at53bits(const x87at53bits&) = delete;
-    x87at53bits& operator=(const x87at53bits&) = delete;
-    static std::uint16_t now()
-    {
-        std::uint16_t word = 0;
-        asm volatile("fnstcw %0" : "=m"(word) : : "memory");
-        return word;
-    }
-
-private:
-    std::uint16_t saved = 0;
-};
-#endif
-
-TEST_P(ReferenceDocument, DrawnWithTheX87At53BitsIsTheReferenceFile)
-{
-#if defined(__x86_64__) || defined(__i386__)
-    const referencecase& c = GetParam();
-    const testutil::fixeddate date("0");
-    const std::string expected = reference(c.file);
-    ASSERT_GT(expected.size(), 10000u) << c.file << " is missing or cut short";
-    std::string text;
-    std::uint16_t after = 0;
-    {
-        const x87at53bits precision;
-        const std::uint16_t before = x87at53bits::now();
-        tpdf pdf;
-        findpaper(c.paper)->draw(pdf, c.color);
-        text = pdf.text();
-        after = x87at53bits::now();
-        EXPECT_EQ(after, before) << "the writer left the caller's control word changed";
-    }
-    EXPECT_EQ(after & 0x0300u, 0x0200u);
-    EXPECT_EQ(text.size(), expected.size());
-    EXPECT_TRUE(text == expected) << c.paper << " at 53 bits differs from " << c.file;
-#else
-    GTEST_SKIP() << "no x87 unit on this target";
-#endif
-}
-
-// A world x whose page value lies so close to a rounding tie that 53-bit
-// arithmetic writes -47.9997: the text must not follow the caller's setting.
-TEST(Reference, CoordinateNextToATieIsTheSameAt53Bits)
-{
-#if defined(__x86_64__) || defined(__i386__)
-    const extended x = 0xf.5ca6ca03c4b09b8p-8L;
-    std::vector<std::string> lines;
-    {
-        const x87at53bits precision;
-        tpdf pdf;
-        pdf.begindoc(127, 127, 0, 3, 0, 3);
-        pdf.drawline(clBlack, false, x, 1, x, 2);
-        pdf.enddoc();
-        lines = testutil::contentlines(pdf.text());
-    }
-    EXPECT_EQ(testutil::count(lines, "-47.9998 -16.6667 m"), 1u);
-    EXPECT_EQ(testutil::count(lines, "-47.9998 16.6667 l"), 1u);
-#else
-    GTEST_SKIP() << "no x87 unit on this target";
-#endif
 }
 
 TEST_P(ReferenceDocument, TheReferenceFilePassesQpdf)

@@ -1,16 +1,15 @@
+#include <gtest/gtest.h>
 #include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <gtest/gtest.h>
-
-#include <climits>
+#include <algorithm>
 #include <cerrno>
+#include <climits>
 #include <csignal>
 #include <cstring>
-#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <iostream>
@@ -26,6 +25,8 @@
 #include "pdf/saveflow.h"
 #include "process.h"
 #include "testutil.h"
+
+using namespace tarvelin;
 
 namespace {
 
@@ -80,7 +81,8 @@ void save(const std::string& path, UserDialogs& dialogs)
 
 std::string failureline(const std::string& name)
 {
-    return "error: Failed to save " + name + "; " + name + " might be in use by another application.";
+    return "error: Failed to save " + name + "; " + name +
+           " might be in use by another application.";
 }
 
 TEST(Save, AnswersToThePreviewQuestion)
@@ -170,7 +172,9 @@ std::map<std::string, std::string> snapshot(const std::string& root)
 }
 
 const std::string goodfile = "%PDF-1.1 the user's good file, which a failed save must keep";
-const std::string hostilename = "with blank;$(touch pwned) 'q\"uote `x` gr\xC3\xA4" "ph.pdf";
+const std::string hostilename =
+    "with blank;$(touch pwned) 'q\"uote `x` gr\xC3\xA4"
+    "ph.pdf";
 
 // A small file system of its own, mounted for one case; needs root.
 class smalltmpfs {
@@ -211,8 +215,8 @@ const std::vector<savefault>& savefaults()
     using mount = std::unique_ptr<smalltmpfs>;
     static const std::vector<savefault> cases = {
         {"missing folder",
-         [](const tempdir& d, mount&) { return d.file("no such folder/millimeter.pdf"); },
-         false, std::nullopt, "No such file or directory"},
+         [](const tempdir& d, mount&) { return d.file("no such folder/millimeter.pdf"); }, false,
+         std::nullopt, "No such file or directory"},
         {"folder in the file's place",
          [](const tempdir& d, mount&) {
              fs::create_directory(d.file("millimeter.pdf"));
@@ -258,8 +262,8 @@ const std::vector<savefault>& savefaults()
          },
          false, 4096, "File too large"},
         {"odd name in a missing folder",
-         [](const tempdir& d, mount&) { return d.file("no such folder/" + hostilename); },
-         false, std::nullopt, "No such file or directory"},
+         [](const tempdir& d, mount&) { return d.file("no such folder/" + hostilename); }, false,
+         std::nullopt, "No such file or directory"},
         {"odd name in a read-only folder",
          [](const tempdir& d, mount&) {
              fs::create_directory(d.file("ro"));
@@ -320,8 +324,8 @@ TEST(Save, FailuresKeepTheOldFileAndLeaveNoTemporary)
                 const auto attempt = [&] {
                     scripteddialogs dialogs(Answer::yes);
                     save(target, dialogs);
-                    return dialogs.said == lines{"error: " + failure,
-                                                 std::string("reason: ") + c.reason}
+                    return dialogs.said ==
+                                   lines{"error: " + failure, std::string("reason: ") + c.reason}
                                ? 0
                                : 1;
                 };
@@ -345,8 +349,8 @@ TEST(Save, BufferIsUnchangedByAFailedSave)
     const std::string before = pdf.text();
     pdf.savetofile("/no/such/folder/millimeter.pdf");
     EXPECT_EQ(pdf.text(), before);
-    EXPECT_EQ(dialogs.said,
-              (lines{failureline("/no/such/folder/millimeter.pdf"), "reason: No such file or directory"}));
+    EXPECT_EQ(dialogs.said, (lines{failureline("/no/such/folder/millimeter.pdf"),
+                                   "reason: No such file or directory"}));
 }
 
 // Dialogs written before the reason existed show the failure text alone.
@@ -363,10 +367,10 @@ TEST(Save, DialogsWithoutAReasonShowTheTextAlone)
     olddialogs dialogs;
     save(dir.file("none/millimeter.pdf"), dialogs);
     save(dir.file("millimeter.pdf"), dialogs);
-    EXPECT_EQ(dialogs.said, (lines{failureline(dir.file("none/millimeter.pdf")),
-                                   "info: Succesfully saved " + dir.file("millimeter.pdf") + ".",
-                                   "error: Could not open " + dir.file("millimeter.pdf") +
-                                       " in a PDF viewer."}));
+    EXPECT_EQ(dialogs.said,
+              (lines{failureline(dir.file("none/millimeter.pdf")),
+                     "info: Succesfully saved " + dir.file("millimeter.pdf") + ".",
+                     "error: Could not open " + dir.file("millimeter.pdf") + " in a PDF viewer."}));
     EXPECT_EQ(testutil::readfile(dir.file("millimeter.pdf")), document());
 }
 
@@ -384,11 +388,11 @@ TEST(Save, AViewerFailureIsNotASaveFailure)
     const saveresult result = savedocument(path, pdf.text(), dialogs);
     EXPECT_TRUE(result.saved);
     EXPECT_TRUE(result.viewerfailed);
-    EXPECT_EQ(dialogs.said, (lines{"info: Succesfully saved " + path + ".",
-                                   "question: Succesfully saved " + path + ".\r\rPreview?",
-                                   "open: " + path,
-                                   "error: Could not open " + path + " in a PDF viewer.",
-                                   "reason: no viewer here"}));
+    EXPECT_EQ(
+        dialogs.said,
+        (lines{"info: Succesfully saved " + path + ".",
+               "question: Succesfully saved " + path + ".\r\rPreview?", "open: " + path,
+               "error: Could not open " + path + " in a PDF viewer.", "reason: no viewer here"}));
     EXPECT_EQ(testutil::readfile(path), document());
     EXPECT_EQ(dir.entries(), lines{"millimeter.pdf"});
 }
@@ -404,8 +408,10 @@ TEST(Save, DevicesAreWrittenInPlace)
 TEST(Save, NamesWithShellCharactersAreJustNames)
 {
     testutil::tempdir dir;
-    for (const char* name : {"with blank.pdf", "quote'and\"double.pdf", "semi;colon.pdf",
-                             "$(touch pwned).pdf", "gr\xC3\xA4" "ph paper.pdf"}) {
+    for (const char* name :
+         {"with blank.pdf", "quote'and\"double.pdf", "semi;colon.pdf", "$(touch pwned).pdf",
+          "gr\xC3\xA4"
+          "ph paper.pdf"}) {
         scripteddialogs dialogs;
         save(dir.file(name), dialogs);
         EXPECT_EQ(testutil::readfile(dir.file(name)), document()) << name;
@@ -438,21 +444,32 @@ TEST(Save, SymbolicLinksAreFollowedAsCpDoes)
     const struct {
         const char* what;
         std::vector<std::pair<std::string, std::string>> links;  // name -> where it points
-        const char* reason;  // "" for a good save
-        files after;         // for a good save
+        const char* reason;                                      // "" for a good save
+        files after;                                             // for a good save
     } cases[] = {
-        {"dangling link", {{"x.pdf", "else.pdf"}}, "",
+        {"dangling link",
+         {{"x.pdf", "else.pdf"}},
+         "",
          {{"x.pdf", "<link to else.pdf>"}, {"else.pdf", doc}}},
-        {"dangling link into a subfolder", {{"x.pdf", "sub/else.pdf"}}, "",
+        {"dangling link into a subfolder",
+         {{"x.pdf", "sub/else.pdf"}},
+         "",
          {{"x.pdf", "<link to sub/else.pdf>"}, {"sub", "<folder>"}, {"sub/else.pdf", doc}}},
         {"a chain ending nowhere, relative to each link's folder",
-         {{"x.pdf", "sub/y.pdf"}, {"sub/y.pdf", "../z.pdf"}}, "",
-         {{"x.pdf", "<link to sub/y.pdf>"}, {"sub", "<folder>"}, {"sub/y.pdf", "<link to ../z.pdf>"},
+         {{"x.pdf", "sub/y.pdf"}, {"sub/y.pdf", "../z.pdf"}},
+         "",
+         {{"x.pdf", "<link to sub/y.pdf>"},
+          {"sub", "<folder>"},
+          {"sub/y.pdf", "<link to ../z.pdf>"},
           {"z.pdf", doc}}},
         {"a link to itself", {{"x.pdf", "x.pdf"}}, "Too many levels of symbolic links", {}},
-        {"two links in a loop", {{"x.pdf", "y.pdf"}, {"y.pdf", "x.pdf"}},
-         "Too many levels of symbolic links", {}},
-        {"a link into a missing folder", {{"x.pdf", "nowhere/else.pdf"}}, "No such file or directory",
+        {"two links in a loop",
+         {{"x.pdf", "y.pdf"}, {"y.pdf", "x.pdf"}},
+         "Too many levels of symbolic links",
+         {}},
+        {"a link into a missing folder",
+         {{"x.pdf", "nowhere/else.pdf"}},
+         "No such file or directory",
          {}},
     };
     for (const auto& c : cases) {
@@ -475,8 +492,8 @@ TEST(Save, SymbolicLinksAreFollowedAsCpDoes)
             }
             EXPECT_EQ(after, expected);
         } else {
-            EXPECT_EQ(dialogs.said, (lines{failureline(dir.file("x.pdf")),
-                                           std::string("reason: ") + c.reason}));
+            EXPECT_EQ(dialogs.said,
+                      (lines{failureline(dir.file("x.pdf")), std::string("reason: ") + c.reason}));
             EXPECT_EQ(snapshot(dir.path()), before);
         }
     }

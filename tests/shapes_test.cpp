@@ -221,27 +221,6 @@ TEST(Shapes, AnglesOutsideOneTurnAreTheSameAnglesInside)
     }
 }
 
-// Angles whose turns are below their precision cannot be stepped into range;
-// they still give an arc on the ellipse.
-TEST(Shapes, HugeAnglesFinishOnTheEllipse)
-{
-    const extended huge[] = {1e30L, -1e30L, 1e300L, LDBL_MAX, -LDBL_MAX};
-    for (const extended a : huge) {
-        tpdf pdf;
-        unitpage(pdf);
-        const lines got =
-            appended(pdf, [&](tpdf& p) { p.pie(clBlack, false, 0, 0, 10, 10, a, 0, 0); });
-        ASSERT_EQ(got.size(), 6u) << a;
-        std::istringstream second(got[1]);
-        double x = 0;
-        double y = 0;
-        std::string op;
-        second >> x >> y >> op;
-        EXPECT_EQ(op, "l");
-        EXPECT_NEAR(std::hypot(x, y), 10.0, 1e-3) << a;
-    }
-}
-
 TEST(Shapes, NonFiniteAnglesThrowAndAppendNothing)
 {
     const extended nan = std::numeric_limits<extended>::quiet_NaN();

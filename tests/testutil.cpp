@@ -131,15 +131,18 @@ std::size_t count(const std::vector<std::string>& lines, const std::string& line
 
 std::size_t countending(const std::vector<std::string>& lines, const std::string& suffix)
 {
-    return static_cast<std::size_t>(std::count_if(lines.begin(), lines.end(), [&](const std::string& l) {
-        return l.size() >= suffix.size() && l.compare(l.size() - suffix.size(), suffix.size(), suffix) == 0;
-    }));
+    return static_cast<std::size_t>(
+        std::count_if(lines.begin(), lines.end(), [&](const std::string& l) {
+            return l.size() >= suffix.size() &&
+                   l.compare(l.size() - suffix.size(), suffix.size(), suffix) == 0;
+        }));
 }
 
 std::string qpdfproblems(const std::string& path)
 {
     const commandresult r = run("qpdf --check " + shellquote(path));
-    if (r.status == 0 && r.output.find("No syntax or stream encoding errors found") != std::string::npos) {
+    if (r.status == 0 &&
+        r.output.find("No syntax or stream encoding errors found") != std::string::npos) {
         return "";
     }
     return "qpdf exit " + std::to_string(r.status) + ": " + r.output;
@@ -149,8 +152,9 @@ grayimage render(const std::string& pdfpath, int dpi)
 {
     tempdir out;
     const std::string prefix = out.file("page");
-    const commandresult r = run("pdftoppm -gray -aa no -aaVector no -singlefile -r " + std::to_string(dpi) +
-                                " " + shellquote(pdfpath) + " " + shellquote(prefix));
+    const commandresult r =
+        run("pdftoppm -gray -aa no -aaVector no -singlefile -r " + std::to_string(dpi) + " " +
+            shellquote(pdfpath) + " " + shellquote(prefix));
     if (r.status != 0) {
         throw std::runtime_error("pdftoppm failed: " + r.output);
     }
@@ -164,7 +168,8 @@ grayimage render(const std::string& pdfpath, int dpi)
     if (magic != "P5" || maxval != 255) {
         throw std::runtime_error("unexpected image format " + magic);
     }
-    const auto size = static_cast<std::size_t>(image.width) * static_cast<std::size_t>(image.height);
+    const auto size =
+        static_cast<std::size_t>(image.width) * static_cast<std::size_t>(image.height);
     image.pixels.resize(size);
     in.read(reinterpret_cast<char*>(image.pixels.data()), static_cast<std::streamsize>(size));
     return image;
@@ -193,12 +198,14 @@ std::vector<darkrun> darkruns(int length, Pixel pixel, int threshold)
 
 std::vector<darkrun> darkrunsinrow(const grayimage& image, int y, int threshold)
 {
-    return darkruns(image.width, [&](int x) { return image.at(x, y); }, threshold);
+    return darkruns(
+        image.width, [&](int x) { return image.at(x, y); }, threshold);
 }
 
 std::vector<darkrun> darkrunsincolumn(const grayimage& image, int x, int threshold)
 {
-    return darkruns(image.height, [&](int y) { return image.at(x, y); }, threshold);
+    return darkruns(
+        image.height, [&](int y) { return image.at(x, y); }, threshold);
 }
 
 fixeddate::fixeddate(const char* epoch)

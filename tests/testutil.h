@@ -24,7 +24,7 @@ private:
 };
 
 struct commandresult {
-    int status = -1;  // exit status, or -1 when the command did not exit normally
+    int status = -1;     // exit status, or -1 when the command did not exit normally
     std::string output;  // standard output and standard error together
 };
 

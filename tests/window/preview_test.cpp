@@ -1,21 +1,25 @@
 // The preview: the chosen paper drawn from memory by the Qt PDF module, as
 // the paper buttons would save it, and kept up to date while it is open.
 #include "app/preview.h"
-#include "app/shape.h"
 
 #include <gtest/gtest.h>
 
 #include <QComboBox>
 #include <QDir>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QPainter>
 #include <QPdfDocument>
 #include <QPdfView>
 #include <QPushButton>
+#include <QScreen>
 #include <QTest>
+#include <QTimer>
 #include <cmath>
+#include <iostream>
 
 #include "app/Unit1.h"
+#include "app/shape.h"
 #include "scripted.h"
 
 namespace {
@@ -172,9 +176,11 @@ TEST_F(Preview, ShowsEachChosenPaperAsItsButtonSavesItAndWritesNoFile)
     // The view draws its pages in the background; a reader of the test
     // output sees the last one.
     QTest::qWait(300);
-    const QString shot = QStringLiteral(TARVELIN_SCREENSHOTDIR) + "/preview-normal-red.png";
+    const QString shot = QStringLiteral(TARVELIN_SCREENSHOTDIR) + "/preview-" +
+                         QGuiApplication::platformName() + "-normal-red.png";
     QDir().mkpath(QStringLiteral(TARVELIN_SCREENSHOTDIR));
-    EXPECT_TRUE(preview->grab().save(shot)) << shot.toStdString();
+    EXPECT_TRUE(preview->screen()->grabWindow(preview->winId()).save(shot)) << shot.toStdString();
+    std::cout << "screenshot: " << shot.toStdString() << '\n';
 
     for (int index = 0; index < 4; ++index) {
         const inkmap saved = inkof(savedpage(index));
@@ -205,10 +211,12 @@ TEST_F(Preview, FollowsTheColourAndTheLanguageWhileOpenAndNotOnceClosed)
     form.ComboBox1->setEditText("English");
     EXPECT_EQ(preview->windowTitle(), "Preview: logarithmic paper");
     EXPECT_EQ(form.previewbutton->text(), "Pre&view...");
+    EXPECT_EQ(form.chosenpaperbutton->text(), "&Make");
     EXPECT_EQ(form.paperlabel->text(), "&Paper:");
     form.ComboBox1->setEditText("Nederlands");
     EXPECT_EQ(preview->windowTitle(), "Voorbeeld: logaritmisch papier");
     EXPECT_EQ(form.previewbutton->text(), "&Voorbeeld...");
+    EXPECT_EQ(form.chosenpaperbutton->text(), "Maa&k");
 
     // Closed, it is not redrawn; opened again, it shows the colour of now.
     preview->close();
@@ -220,6 +228,23 @@ TEST_F(Preview, FollowsTheColourAndTheLanguageWhileOpenAndNotOnceClosed)
     ink = darkest(previewpage(*preview));
     EXPECT_GT(ink.red(), 150);
     EXPECT_LT(ink.blue(), 100);
+}
+
+// An open preview must not keep the program running once its window is closed.
+TEST_F(Preview, ClosingTheWindowEndsTheProgramWithThePreviewOpen)
+{
+    form.previewbutton->click();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(form.previewwindow()));
+    // The program's own event loop, ended by the last window or by the timeout.
+    bool timedout = false;
+    QTimer::singleShot(0, &form, [this] { form.close(); });
+    QTimer::singleShot(5000, qApp, [&] {
+        timedout = true;
+        QApplication::quit();
+    });
+    QApplication::exec();
+    EXPECT_FALSE(timedout);
+    EXPECT_FALSE(form.previewwindow()->isVisible());
 }
 
 TEST_F(Preview, ChooserListsEveryPaperInBothLanguages)
@@ -241,6 +266,18 @@ TEST_F(Preview, ChooserListsEveryPaperInBothLanguages)
     EXPECT_EQ(items(), english);
     EXPECT_EQ(form.paperchooser->currentIndex(), 2);
     EXPECT_EQ(form.paperlabel->buddy(), form.paperchooser);
+}
+
+TEST(PreviewElsewhere, UnderARealXServer)
+{
+    if (testutil::run("command -v xvfb-run").status != 0) {
+        GTEST_SKIP() << "xvfb-run is not installed";
+    }
+    const auto result = runagain(underxvfb, "Preview.*");
+    EXPECT_EQ(result.status, 0) << result.output;
+    EXPECT_NE(result.output.find("[  PASSED  ] "), std::string::npos) << result.output;
+    EXPECT_EQ(result.output.find("SKIPPED"), std::string::npos) << result.output;
+    EXPECT_NE(result.output.find("preview-xcb-normal-red.png"), std::string::npos) << result.output;
 }
 
 }  // namespace

@@ -1,6 +1,8 @@
 // The toolkit's side of the window's seams: the real colour dialog, the
 // message boxes of the save, the default exception handler and the install.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <QAbstractButton>
 #include <QColorDialog>
@@ -9,9 +11,6 @@
 #include <filesystem>
 #include <stdexcept>
 
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include "app/colorconvert.h"
 #include "app/colordialog.h"
 #include "app/defaulthandler.h"
@@ -19,6 +18,8 @@
 #include "papers/papers.h"
 #include "pdf/pdfgen.h"
 #include "scripted.h"
+
+using namespace tarvelin;
 
 namespace {
 
@@ -288,7 +289,7 @@ TEST(Desktop, InstallPutsBothProgramsTheEntryAndTheIcon)
         EXPECT_NE(fs::status(path).permissions() & fs::perms::owner_exec, fs::perms::none);
     }
     const std::string entry =
-        testutil::readfile(prefix.file("share/applications/tarvelin.desktop"));
+        testutil::readfile(prefix.file("share/applications/io.github.tarvelin.Tarvelin.desktop"));
     EXPECT_NE(entry.find("\nExec=tarvelin\n"), std::string::npos);
     EXPECT_NE(entry.find("\nIcon=tarvelin\n"), std::string::npos);
     const std::string icon =

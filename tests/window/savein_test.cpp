@@ -12,11 +12,17 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
+#include <algorithm>
 #include <filesystem>
 
 #include "app/Unit1.h"
+#include "app/preview.h"
 #include "app/savefolder.h"
+#include "app/shape.h"
+#include "papers/papers.h"
 #include "scripted.h"
+
+using namespace tarvelin;
 
 namespace {
 
@@ -108,6 +114,37 @@ TEST_F(SaveIn, AChosenFolderGetsThePapersAndCancelKeepsIt)
     EXPECT_EQ(dialogs.informations.back(), "Succesfully saved normaal.pdf.");
 }
 
+// Make saves the chosen paper where the tool, given the same paper, colour and
+// folder, saves it, with the same bytes.
+TEST_F(SaveIn, MakeWritesTheToolsDocumentForTheChosenPaper)
+{
+    const testutil::fixeddate date("1700000000");
+    const testutil::tempdir elsewhere;
+    folders.reply = QString::fromStdString(elsewhere.path());
+    form.changefolderbutton->click();
+    chooser.replies.push_back({true, 0xCC6633, std::nullopt});  // #3366CC
+    QTest::mouseClick(form.Shape1, Qt::LeftButton);
+    const testutil::tempdir tool;
+    std::vector<std::string> made;
+    for (int index = 0; index < form.paperchooser->count(); ++index) {
+        const paperkind& paper = allpapers()[static_cast<std::size_t>(index)];
+        form.paperchooser->setCurrentIndex(index);
+        QTest::mouseClick(form.chosenpaperbutton, Qt::LeftButton);
+        const std::string file(paper.filename);
+        made.push_back(file);
+        EXPECT_EQ(dialogs.informations.back(), "Succesfully saved " + elsewhere.file(file) + ".");
+        const auto cli = testutil::run(testutil::shellquote(TARVELIN_CLI) + " -c '#3366CC' -d " +
+                                       testutil::shellquote(tool.path()) + " " +
+                                       std::string(paper.name) + " 2>&1");
+        ASSERT_EQ(cli.status, 0) << cli.output;
+        EXPECT_EQ(testutil::readfile(elsewhere.file(file)), testutil::readfile(tool.file(file)))
+            << file;
+    }
+    std::sort(made.begin(), made.end());
+    EXPECT_EQ(elsewhere.entries(), made);
+    EXPECT_TRUE(here.dir().entries().empty());
+}
+
 TEST_F(SaveIn, TextsFollowTheLanguageChooser)
 {
     for (const addedstate& state : addedstates) {
@@ -131,6 +168,33 @@ TEST_F(SaveIn, AddedControlsStayBelowTheOriginalOnes)
         EXPECT_GE(added->geometry().top(), form.Memo1->geometry().bottom() + 1);
         EXPECT_TRUE(form.rect().contains(added->geometry()));
     }
+}
+
+TEST_F(SaveIn, MnemonicsReachTheAddedControlsInBothLanguages)
+{
+    form.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+    for (const char* language : {"Nederlands", "English"}) {
+        form.ComboBox1->setEditText(QString::fromLatin1(language));
+        const Qt::Key changefolder = language[0] == 'N' ? Qt::Key_M : Qt::Key_F;
+        const std::size_t asked = folders.asked.size();
+        QTest::keyClick(&form, changefolder, Qt::AltModifier);
+        // A button's mnemonic shows the press before it clicks.
+        EXPECT_TRUE(QTest::qWaitFor([&] { return folders.asked.size() == asked + 1; })) << language;
+        const Qt::Key make = language[0] == 'N' ? Qt::Key_K : Qt::Key_M;
+        const std::size_t saved = dialogs.informations.size();
+        QTest::keyClick(&form, make, Qt::AltModifier);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return dialogs.informations.size() == saved + 1; }))
+            << language;
+        QTest::keyClick(&form, Qt::Key_I, Qt::AltModifier);
+        EXPECT_EQ(QApplication::focusWidget(), form.saveinfield) << language;
+        QTest::keyClick(&form, Qt::Key_P, Qt::AltModifier);
+        EXPECT_EQ(QApplication::focusWidget(), form.paperchooser) << language;
+    }
+    QTest::keyClick(&form, Qt::Key_V, Qt::AltModifier);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return form.previewwindow() != nullptr; }));
+    ASSERT_NE(form.previewwindow(), nullptr);
+    EXPECT_TRUE(form.previewwindow()->isVisible());
 }
 
 // The toolkit's own folder dialog, driven as a user drives it.

@@ -52,10 +52,10 @@ public:
     std::vector<opening> openings;
 };
 
-class scripteddialogs : public UserDialogs {
+class scripteddialogs : public tarvelin::UserDialogs {
 public:
     void information(const std::string& text) override { informations.push_back(text); }
-    Answer question(const std::string& text) override
+    tarvelin::Answer question(const std::string& text) override
     {
         questions.push_back(text);
         return answer;
@@ -63,7 +63,7 @@ public:
     void error(const std::string& text) override { errors.push_back(text); }
     void opendocument(const std::string& path) override { opened.push_back(path); }
 
-    Answer answer = Answer::no;
+    tarvelin::Answer answer = tarvelin::Answer::no;
     std::vector<std::string> informations;
     std::vector<std::string> questions;
     std::vector<std::string> errors;
@@ -75,11 +75,14 @@ inline void PrintTo(const QString& text, std::ostream* os)
     *os << '"' << text.toStdString() << '"';
 }
 
+// Beside Answer, where the test library looks for it.
+namespace tarvelin {
 inline void PrintTo(Answer answer, std::ostream* os)
 {
     const char* const names[] = {"Yes", "No", "Cancel"};
     *os << names[static_cast<int>(answer)];
 }
+}  // namespace tarvelin
 
 // Once a modal dialog is up, hands it to act, which must close it. Stops
 // looking after a few seconds when none appears.
@@ -110,6 +113,18 @@ private:
     testutil::tempdir folder;
     std::filesystem::path previous;
 };
+
+// Runs this test program again on the given cases with the environment prefix
+// (assignments and a wrapper) in front.
+inline testutil::commandresult runagain(const std::string& prefix, const std::string& filter)
+{
+    return testutil::run(prefix + " " + testutil::shellquote(TARVELIN_WINDOWTESTS) +
+                         " --gtest_filter=" + testutil::shellquote(filter) + " 2>&1");
+}
+
+// The prefix that runs them on a real X server of their own.
+inline const std::string underxvfb =
+    "TARVELIN_TEST_QPA=xcb timeout 90 xvfb-run -a -s '-screen 0 1024x768x24'";
 
 // Where a button's caption is drawn: the pixels that change when it is blanked.
 inline QRect captionpixels(QPushButton* button)

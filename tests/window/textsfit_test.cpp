@@ -41,7 +41,9 @@ const textstate textstates[] = {
 std::vector<std::string> overflows(TForm1& form)
 {
     std::vector<std::string> found;
-    for (QPushButton* button : {form.Button1, form.Button2, form.Button3, form.Button4}) {
+    for (QPushButton* button :
+         {form.Button1, form.Button2, form.Button3, form.Button4, form.chosenpaperbutton,
+          form.previewbutton, form.changefolderbutton}) {
         const QRect drawn = captionpixels(button);
         const QRect inside = button->rect().adjusted(2, 2, -2, -2);
         if (drawn.isEmpty() || drawn.height() > button->fontMetrics().height() ||
@@ -148,21 +150,12 @@ TEST_F(TextsFit, FaceIsTheDesignersTheFallbackOrThePlatformsInThatOrder)
     }
 }
 
-// Runs this test program's TextsFit cases again with the environment prefix
-// (assignments and a wrapper) in front.
-testutil::commandresult runagain(const std::string& prefix, const std::string& filter)
-{
-    return testutil::run(prefix + " " + testutil::shellquote(TARVELIN_WINDOWTESTS) +
-                         " --gtest_filter=" + testutil::shellquote(filter) + " 2>&1");
-}
-
 TEST(TextsFitElsewhere, UnderARealXServer)
 {
     if (testutil::run("command -v xvfb-run").status != 0) {
         GTEST_SKIP() << "xvfb-run is not installed";
     }
-    const auto result = runagain(
-        "TARVELIN_TEST_QPA=xcb timeout 90 xvfb-run -a -s '-screen 0 1024x768x24'", "TextsFit.*");
+    const auto result = runagain(underxvfb, "TextsFit.*");
     EXPECT_EQ(result.status, 0) << result.output;
     EXPECT_NE(result.output.find("[  PASSED  ] 3 tests."), std::string::npos) << result.output;
     EXPECT_EQ(result.output.find("SKIPPED"), std::string::npos) << result.output;

@@ -17,6 +17,8 @@
 #include "papers/papers.h"
 #include "scripted.h"
 
+using namespace tarvelin;
+
 namespace {
 
 constexpr TColor red = 0x0000FF;  // red in the low byte
@@ -235,9 +237,16 @@ TEST_F(Window, TabMovesTheFocusThroughTheSixControlsInOrderThenTheAddedOnes)
     ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
     form.Button1->setFocus();
     const QString helpbefore = form.Memo1->toPlainText();
-    const QWidget* expected[] = {form.Button2,       form.Button3,     form.Button4,
-                                 form.Memo1,         form.ComboBox1,   form.paperchooser,
-                                 form.previewbutton, form.saveinfield, form.changefolderbutton,
+    const QWidget* expected[] = {form.Button2,
+                                 form.Button3,
+                                 form.Button4,
+                                 form.Memo1,
+                                 form.ComboBox1,
+                                 form.paperchooser,
+                                 form.chosenpaperbutton,
+                                 form.previewbutton,
+                                 form.saveinfield,
+                                 form.changefolderbutton,
                                  form.Button1};
     for (const QWidget* next : expected) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);

@@ -1,0 +1,48 @@
+# bash completion for tarvelin-cli                         -*- shell-script -*-
+
+_tarvelin_cli()
+{
+    local cur prev words cword split
+    _init_completion -s || return
+
+    # The tool's words, as its --help lists them; a test compares them.
+    local options="-c --color -o --output -d --dir --open -h --help --version --"
+    local papers="millimeter log loglog normal all"
+    local colors="black silver gray white maroon red purple fuchsia green lime olive yellow
+        navy blue teal aqua"
+
+    # After "--" every word is a paper.
+    local i
+    for ((i = 1; i < cword; i++)); do
+        if [[ ${words[i]} == -- ]]; then
+            COMPREPLY=($(compgen -W "$papers" -- "$cur"))
+            return
+        fi
+    done
+
+    # The value of an option that takes one.
+    case $prev in
+        -c | --color)
+            COMPREPLY=($(compgen -W "$colors" -- "${cur,,}"))
+            return
+            ;;
+        -o | --output)
+            _filedir pdf
+            return
+            ;;
+        -d | --dir)
+            _filedir -d
+            return
+            ;;
+    esac
+    $split && return
+
+    if [[ $cur == -* ]]; then
+        COMPREPLY=($(compgen -W "$options" -- "$cur"))
+        return
+    fi
+    COMPREPLY=($(compgen -W "$papers" -- "$cur"))
+} &&
+    complete -F _tarvelin_cli tarvelin-cli
+
+# ex: filetype=sh

@@ -1,0 +1,19 @@
+# fish completion for tarvelin-cli
+# The tool's words, as its --help lists them; a test compares them.
+
+set -l colors black silver gray white maroon red purple fuchsia green lime olive yellow navy blue teal aqua
+set -l options 'not __fish_seen_subcommand_from --'
+
+complete -c tarvelin-cli -f
+complete -c tarvelin-cli -n $options -s c -l color -x -a "$colors" -d 'Colour: #RRGGBB, RRGGBB or a name'
+complete -c tarvelin-cli -n $options -s o -l output -r -F -d 'File to write'
+complete -c tarvelin-cli -n $options -s d -l dir -x -a '(__fish_complete_directories)' -d 'Folder for the files'
+complete -c tarvelin-cli -n $options -l open -d 'Open each file in the PDF viewer'
+complete -c tarvelin-cli -n $options -s h -l help -d 'Show the usage and exit'
+complete -c tarvelin-cli -n $options -l version -d 'Show the version and exit'
+
+complete -c tarvelin-cli -a millimeter -d 'millimeter.pdf: millimetre grid'
+complete -c tarvelin-cli -a log -d 'logpap.pdf: single-logarithmic'
+complete -c tarvelin-cli -a loglog -d 'dubbellogpap.pdf: double-logarithmic'
+complete -c tarvelin-cli -a normal -d 'normaal.pdf: normal probability'
+complete -c tarvelin-cli -a all -d 'the four papers'
