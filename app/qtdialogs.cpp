@@ -2,7 +2,6 @@
 
 #include <QApplication>
 #include <QDesktopServices>
-#include <QFile>
 #include <QFileInfo>
 #include <QMessageBox>
 #include <QUrl>
@@ -71,7 +70,8 @@ void QtDialogs::errorwithreason(const std::string& text, const std::string& reas
 void QtDialogs::opendocument(const std::string& path)
 {
     // A file URL goes to the desktop's handler directly; no shell sees the name.
-    const QString absolute = QFileInfo(QFile::decodeName(path.c_str())).absoluteFilePath();
+    // The name is UTF-8, as the core has it.
+    const QString absolute = QFileInfo(QString::fromStdString(path)).absoluteFilePath();
     if (!QDesktopServices::openUrl(QUrl::fromLocalFile(absolute))) {
         throw std::runtime_error("the desktop found no program to open PDF files");
     }

@@ -1,7 +1,6 @@
 #include "app/savefolder.h"
 
 #include <QDir>
-#include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QStandardPaths>
@@ -49,5 +48,7 @@ std::string savepath(const QString& folder, std::string_view filename)
     if (current) {
         return std::string(filename);
     }
-    return QFile::encodeName(QDir(folder).filePath(name)).toStdString();
+    // The core takes names as UTF-8 on every system (on Windows QFile's
+    // encodeName would give the ANSI code page), written the system's way.
+    return QDir::toNativeSeparators(QDir(folder).filePath(name)).toStdString();
 }

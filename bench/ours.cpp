@@ -29,11 +29,11 @@ public:
 
 // Writer constructed, paper drawn (begindoc to enddoc), text taken: one
 // document exactly as the button would save it, without the disk.
-void paperinmemory(benchmark::State& state, drawpaper draw)
+void paperinmemory(benchmark::State& state, const paperkind* paper)
 {
-    measuredocument(state, [draw] {
+    measuredocument(state, [paper] {
         tpdf pdf;
-        draw(pdf, clBlack);
+        paper->draw(pdf, clBlack);
         return pdf.text();
     });
 }
@@ -120,7 +120,7 @@ void registerours()
 {
     for (const paperkind& paper : allpapers()) {
         benchmark::RegisterBenchmark(("paper/" + std::string(paper.name)).c_str(), paperinmemory,
-                                     paper.draw)
+                                     &paper)
             ->Unit(benchmark::kMicrosecond);
     }
     benchmark::RegisterBenchmark("fixedtext/page", fixednumbertext, pagevalues);

@@ -8,6 +8,8 @@
 
 extern char** environ;
 
+const char* const viewerhint = "is xdg-open installed?";
+
 bool openwithviewer(const std::string& path)
 {
     std::string program = "xdg-open";

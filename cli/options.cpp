@@ -5,6 +5,7 @@
 #include <cctype>
 #include <utility>
 
+#include "cli/paths.h"
 #include "pdf/terminaltext.h"
 
 using namespace tarvelin;
@@ -48,26 +49,88 @@ std::string quoted(std::string_view s)
     throw usageerror(message);
 }
 
+// One decade count: whole, from fewestdecades to mostdecades, digits only.
+std::optional<int> decadecount(std::string_view text)
+{
+    if (text.empty() || text.size() > 1 ||
+        !std::all_of(text.begin(), text.end(),
+                     [](unsigned char c) { return std::isdigit(c) != 0; })) {
+        return std::nullopt;
+    }
+    const int n = text.front() - '0';
+    if (n < fewestdecades || n > mostdecades) {
+        return std::nullopt;
+    }
+    return n;
+}
+
+// --decades N, or NxM for across by up.
+void parsedecades(const std::string& text, paperoptions& options, bool& two)
+{
+    const auto bad = [&] {
+        usage("bad decade count " + quoted(text) + " for --decades (use N or NxM, each " +
+              std::to_string(fewestdecades) + " to " + std::to_string(mostdecades) + ")");
+    };
+    const auto x = text.find_first_of("xX");
+    if (x == std::string::npos) {
+        const auto n = decadecount(text);
+        if (!n) {
+            bad();
+        }
+        options.decades = *n;
+        options.acrossdecades = *n;
+        two = false;
+        return;
+    }
+    const auto across = decadecount(std::string_view(text).substr(0, x));
+    const auto up = decadecount(std::string_view(text).substr(x + 1));
+    if (!across || !up) {
+        bad();
+    }
+    options.acrossdecades = *across;
+    options.decades = *up;
+    two = true;
+}
+
 }  // namespace
 
 const char* const usagetext =
     "Usage: tarvelin-cli [OPTIONS] PAPER...\n"
     "Makes printable graph paper as PDF files.\n"
     "\n"
-    "  PAPER            millimeter | log | loglog | normal | all\n"
+    "  PAPER            millimeter | log | loglog | normal | lognormal | weibull | gumbel\n"
+    "                   | all (the first four) | every (all seven) | calibration\n"
+    "                   (calibration: rulers to measure a printer by, see --measured)\n"
     "  -c, --color C    #RRGGBB or RRGGBB (as on the web: red first), or a basic colour name\n"
     "                   (black silver gray white maroon red purple fuchsia green lime olive\n"
     "                   yellow navy blue teal aqua, any letter case); default black\n"
     "  -o, --output F   file to write (only with a single PAPER); default: the paper's own\n"
     "                   file name; a relative F goes inside --dir when both are given\n"
     "  -d, --dir D      folder for the files; default: the current directory\n"
+    "      --size SIZE  page size: a5 a4 a3 letter legal tabloid (turned to suit the paper),\n"
+    "                   or WIDTHxHEIGHT in mm, or with a unit cm or in (210x297, 8.5x11in);\n"
+    "                   the paper's file name then says the size (millimeter-letter.pdf)\n"
+    "      --margin MM  smallest distance of any line or label from the page edge, in mm;\n"
+    "                   default 10 with --size\n"
+    "      --measured ACROSS,ALONG\n"
+    "                   the calibration page's rulers as printed, in mm, measured on a\n"
+    "                   print made with the same --size and --margin: every paper is\n"
+    "                   then drawn so that this printer prints it true\n"
+    "      --decades N  decades of the logarithmic scale of log, lognormal and weibull\n"
+    "                   (default 4, 3, 3), N by N for loglog; NxM: loglog only, N across by\n"
+    "                   M up (default 3x4); each 1 to 6\n"
+    "      --print[=PRINTER]\n"
+    "                   print each saved file at full size (no scaling, no fit to page)\n"
+    "                   on the default printer or on PRINTER, through the print service\n"
     "      --open       open each saved file in the desktop's PDF viewer\n"
     "  -h, --help       show this help and exit\n"
     "      --version    show the version and exit\n"
     "\n"
-    "Files: millimeter.pdf, logpap.pdf, dubbellogpap.pdf, normaal.pdf (or the name given with\n"
-    "--output), in the current directory or in --dir; a file of that name is replaced.\n"
-    "Exit status: 0 when every file was saved, 1 when a save failed, 2 for a usage error.\n"
+    "Files: millimeter.pdf, logpap.pdf, dubbellogpap.pdf, normaal.pdf, calibration.pdf, with\n"
+    "the size in the name after --size (millimeter-letter.pdf), or the name given with\n"
+    "--output, in the current directory or in --dir; a file of that name is replaced.\n"
+    "Exit status: 0 when every file was saved (and printed), 1 when a save or a print\n"
+    "failed, 2 for a usage error.\n"
     "More in the manual: man tarvelin-cli\n";
 
 std::optional<TColor> parsecolor(std::string_view text)
@@ -95,7 +158,10 @@ clioptions parsearguments(const std::vector<std::string>& args)
 {
     clioptions options;
     std::vector<std::string> names;
+    std::optional<measuredrulers> measured;
     bool optionsdone = false;
+    std::optional<std::string> decadestext;
+    bool twodecades = false;
 
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& arg = args[i];
@@ -152,6 +218,39 @@ clioptions parsearguments(const std::vector<std::string>& args)
             if (options.dir->empty()) {
                 usage("the folder name of --dir is empty");
             }
+        } else if (name == "--size") {
+            const std::string text = takevalue();
+            try {
+                options.page.size = parsepagesize(text);
+            } catch (const pageerror& e) {
+                usage(e.what());
+            }
+        } else if (name == "--margin") {
+            const std::string text = takevalue();
+            try {
+                options.page.margin = parsemillimetres(text, "--margin");
+            } catch (const pageerror& e) {
+                usage(e.what());
+            }
+        } else if (name == "--measured") {
+            const std::string text = takevalue();
+            try {
+                measured = parsemeasured(text);
+            } catch (const pageerror& e) {
+                usage(e.what());
+            }
+        } else if (name == "--decades") {
+            decadestext = takevalue();
+            parsedecades(*decadestext, options.paper, twodecades);
+        } else if (name == "--print") {
+            // The printer only after '=': a following word is a paper.
+            options.print = true;
+            if (value) {
+                if (value->empty()) {
+                    usage("the printer name of --print= is empty");
+                }
+                options.printer = *value;
+            }
         } else if (name == "--open") {
             novalue();
             options.open = true;
@@ -171,36 +270,72 @@ clioptions parsearguments(const std::vector<std::string>& args)
 
     bool several = names.size() > 1;
     for (const std::string& n : names) {
-        if (n == "all") {
+        if (n == "all" || n == "every") {
             several = true;
-            for (const paperkind& p : allpapers()) {
-                options.papers.push_back(&p);
+            for (const paperkind& each : n == "all" ? allpapers() : everypaper()) {
+                options.papers.push_back(&each);
             }
         } else if (const paperkind* p = findpaper(n); p != nullptr) {
             options.papers.push_back(p);
         } else {
             std::string known;
-            for (const paperkind& each : allpapers()) {
+            for (const paperkind& each : everypaper()) {
                 known += std::string(each.name) + " ";
             }
-            usage("unknown paper " + quoted(n) + " (choose from " + known + "all)");
+            usage("unknown paper " + quoted(n) + " (choose from " + known + "all every)");
         }
     }
     if (options.papers.empty()) {
         usage("no paper given");
     }
+    if (decadestext) {
+        const auto takes = [&](int scales) {
+            return std::any_of(options.papers.begin(), options.papers.end(),
+                               [&](const paperkind* p) { return p->decadescales() >= scales; });
+        };
+        if (!takes(1)) {
+            usage("--decades " + quoted(*decadestext) +
+                  ": none of the papers has a logarithmic scale (log, loglog, lognormal and "
+                  "weibull have)");
+        }
+        if (twodecades) {
+            for (const paperkind* p : options.papers) {
+                if (p->decadescales() == 1) {
+                    usage("--decades " + quoted(*decadestext) +
+                          " gives two counts, which only "
+                          "loglog takes; " +
+                          std::string(p->name) + " takes one");
+                }
+            }
+        }
+    }
     if (options.output && several) {
         usage("--output " + quoted(*options.output) + " needs a single paper");
+    }
+    // The rulers were measured on a calibration page of this size and margin.
+    if (measured) {
+        try {
+            options.page.correction = measuredcalibration(*measured, options.page);
+        } catch (const pageerror& e) {
+            usage(std::string("--measured: ") + e.what());
+        }
+    }
+    // Every paper must fit before the first file is written.
+    for (const paperkind* p : options.papers) {
+        try {
+            static_cast<void>(p->frame(options.page, options.paper));
+        } catch (const pageerror& e) {
+            usage(e.what());
+        }
     }
     return options;
 }
 
 std::string targetpath(const clioptions& options, const paperkind& paper)
 {
-    std::string name = options.output ? *options.output : std::string(paper.filename);
-    if (!options.dir || name.front() == '/') {
+    const std::string name = options.output ? *options.output : paper.filenamefor(options.page);
+    if (!options.dir) {
         return name;
     }
-    const std::string& dir = *options.dir;
-    return dir.back() == '/' ? dir + name : dir + "/" + name;
+    return joinpath(*options.dir, name);
 }

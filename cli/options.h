@@ -11,12 +11,20 @@
 
 struct clioptions {
     std::vector<const tarvelin::paperkind*> papers;
+    tarvelin::paperoptions paper;  // --decades
     TColor color = clBlack;
     std::optional<std::string> output;
     std::optional<std::string> dir;
     bool open = false;
     bool help = false;
     bool version = false;
+    // --size, --margin and the correction from --measured; the papers' own
+    // pages without them.
+    tarvelin::pageoptions page;
+    // --print[=PRINTER]: each saved paper printed, on the default printer
+    // when no name is given.
+    bool print = false;
+    std::optional<std::string> printer;
 };
 
 // A command line that cannot be carried out; the message names the bad value.
@@ -32,7 +40,8 @@ std::optional<TColor> parsecolor(std::string_view text);
 // Throws usageerror. --help and --version need nothing else on the line.
 clioptions parsearguments(const std::vector<std::string>& args);
 
-// Where one paper is written: --output, or the paper's own name, inside --dir.
+// Where one paper is written: --output, or the paper's own name (with the
+// size in it when --size was given), inside --dir.
 std::string targetpath(const clioptions& options, const tarvelin::paperkind& paper);
 
 extern const char* const usagetext;

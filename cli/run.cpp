@@ -7,10 +7,13 @@
 #include <cstring>
 #include <exception>
 #include <optional>
+#include <stdexcept>
 
+#include "cli/opener.h"
 #include "cli/options.h"
 #include "pdf/saveflow.h"
 #include "pdf/terminaltext.h"
+#include "print/print.h"
 
 std::streamsize descriptorbuf::xsputn(const char* s, std::streamsize n)
 {
@@ -104,6 +107,41 @@ int finish(std::ostream& out, std::ostream& err, int status)
     return status == 0 ? 1 : status;
 }
 
+// Prints one saved paper; false, with the print service's reason on err,
+// when the job was refused. The file stays either way.
+bool printpaper(const clioptions& options, const paperkind& paper, const std::string& path,
+                std::ostream& out, std::ostream& err)
+{
+    const pageframe frame = paper.frame(options.page);
+    printjob job;
+    job.path = path;
+    job.title = path.substr(path.find_last_of('/') + 1);
+    job.printer = options.printer;
+    job.widthmm = frame.widthmm;
+    job.heightmm = frame.heightmm;
+    job.fitson = [&](std::string_view size) {
+        pageoptions page = options.page;
+        page.size = parsepagesize(size);
+        try {
+            static_cast<void>(paper.frame(page));
+            return true;
+        } catch (const pageerror&) {
+            return false;
+        }
+    };
+    const printoutcome outcome = printdocument(job);
+    if (!outcome.warning.empty()) {
+        err << "tarvelin-cli: " << outcome.warning << '\n';
+    }
+    if (!outcome.sent) {
+        err << "tarvelin-cli: could not print " << path << ": " << outcome.reason << '\n';
+        return false;
+    }
+    out << "Sent " << path << " to " << outcome.printer << " as job " << outcome.jobid << ".\n"
+        << std::flush;
+    return true;
+}
+
 }  // namespace
 
 int runcli(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
@@ -125,32 +163,48 @@ int runcli(const std::vector<std::string>& args, std::ostream& out, std::ostream
         return finish(out, err, 0);
     }
 
-    if (options.output && *options.output == "-" && options.open) {
-        err << "tarvelin-cli: --open needs a file, not standard output; try 'tarvelin-cli "
-               "--help'\n";
-        return 2;
-    }
     // --output names one paper: "-" is standard output whatever --dir says.
     const std::string first = options.output && *options.output == "-"
                                   ? std::string("-")
                                   : targetpath(options, *options.papers.front());
     const bool tostdout = options.output && meansout(first, out);
-    StreamDialogs dialogs(tostdout ? err : out, err,
-                          options.open ? opener : StreamDialogs::documentopener());
+    if (tostdout && (options.open || options.print)) {
+        err << "tarvelin-cli: " << (options.open ? "--open" : "--print")
+            << " needs a file, not standard output; try 'tarvelin-cli --help'\n";
+        return 2;
+    }
+    // A viewer that fails says what to check, as the reason beside the message.
+    StreamDialogs::documentopener viewer;
+    if (options.open) {
+        viewer = [&opener](const std::string& path) {
+            if (!opener(path)) {
+                throw std::runtime_error(
+                    std::string("the viewer could not be started or reported a failure; ") +
+                    viewerhint);
+            }
+            return true;
+        };
+    }
+    StreamDialogs dialogs(tostdout ? err : out, err, viewer);
     int status = 0;
     for (const paperkind* paper : options.papers) {
+        const std::string path = tostdout ? first : targetpath(options, *paper);
+        bool saved = false;
         try {
+            // The frame first: a page without room fails before anything is written.
+            const pageframe frame = paper->frame(options.page, options.paper);
             tpdf pdf(&dialogs);
-            paper->draw(pdf, options.color);
-            const std::string target = tostdout ? first : targetpath(options, *paper);
-            const bool saved = tostdout ? writetoout(target, pdf.text(), out, dialogs)
-                                        : savedocument(target, pdf.text(), dialogs).saved;
-            status = saved ? status : 1;
+            paper->drawon(pdf, options.color, frame, options.paper);
+            saved = tostdout ? writetoout(path, pdf.text(), out, dialogs)
+                             : savedocument(path, pdf.text(), dialogs).saved;
         } catch (const std::exception& e) {
             // Drawing fails only on a broken environment, such as a bad SOURCE_DATE_EPOCH.
             err << "tarvelin-cli: " + terminaltext(e.what()) + '\n' << std::flush;
-            status = 1;
         }
+        if (saved && options.print) {
+            saved = printpaper(options, *paper, path, out, err);
+        }
+        status = saved ? status : 1;
     }
     return finish(out, err, status);
 }

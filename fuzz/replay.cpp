@@ -1,6 +1,7 @@
-// Runs a fuzz program (the writer's, or with TARVELIN_REPLAY_SAVE the save's)
-// on saved inputs (files, or every file in a folder), so the ordinary build
-// keeps each corpus case as a regression test.
+// Runs a fuzz program on saved inputs (files, or every file in a folder), so
+// the ordinary build keeps each corpus case as a regression test: the
+// writer's, with TARVELIN_REPLAY_OPTIONS the command line's, or with
+// TARVELIN_REPLAY_SAVE the save's.
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -9,12 +10,15 @@
 #include <string>
 #include <vector>
 
-#ifdef TARVELIN_REPLAY_SAVE
+#if defined(TARVELIN_REPLAY_OPTIONS)
+#include "fuzz/optionsprogram.h"
+#define runfuzzprogram runoptionsprogram
+#elif defined(TARVELIN_REPLAY_SAVE)
 #include "fuzz/saveprogram.h"
-#define runprogram runsaveprogram
+#define runfuzzprogram runsaveprogram
 #else
 #include "fuzz/writerprogram.h"
-#define runprogram runwriterprogram
+#define runfuzzprogram runwriterprogram
 #endif
 
 namespace fs = std::filesystem;
@@ -45,7 +49,7 @@ int main(int argc, char** argv)
             return 2;
         }
         const std::string bytes{std::istreambuf_iterator<char>(in), {}};
-        runprogram(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());
+        runfuzzprogram(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());
     }
     std::printf("%zu inputs replayed\n", inputs.size());
     return 0;

@@ -1,15 +1,16 @@
 // Line sets that several papers share. Positions are world centimetres on a
-// field from 1 to 18 across and 1 to 28 up.
+// field from 1 to 1 + width across and 1 to 1 + height up (18 and 28 on the
+// papers' own pages).
 #pragma once
 
 #include "pdf/pdfgen.h"
 
 namespace tarvelin {
 
-// The vertical centimetre lines x = 1 ... 18, each from y = 1 up to y = 28.
-void centimetreverticals(tpdf& pdf, TColor color);
+// The vertical centimetre lines x = 1 ... 1 + width, each from y = 1 up to 1 + height.
+void centimetreverticals(tpdf& pdf, TColor color, int width = 17, int height = 27);
 
-// The vertical millimetre lines x = 1.0, 1.1, ... 18.0, each from y = 1 to 28.
-void millimetreverticals(tpdf& pdf, TColor color);
+// The vertical millimetre lines x = 1.0, 1.1, ... 1 + width, each from y = 1 to 1 + height.
+void millimetreverticals(tpdf& pdf, TColor color, int width = 17, int height = 27);
 
 }  // namespace tarvelin

@@ -1,14 +1,17 @@
-// Logarithmic and double-logarithmic paper on a portrait page, world x from
-// 0 at the left edge to 19 at the right, y from 0 at the bottom to 29: one
-// world unit is one centimetre. The vertical scale has four decades of
-// 6.75 cm from y = 1 to 28; the double-logarithmic paper adds a horizontal
-// scale of three decades of 5.675 cm from x = 1.
+// Logarithmic and double-logarithmic paper on a portrait page, world x
+// growing to the right, y upwards: one world unit is one centimetre. On the
+// papers' own page (x from 0 to 19, y from 0 to 29) the vertical scale has
+// four decades of 6.75 cm from y = 1 to 28 and the double-logarithmic paper
+// adds a horizontal scale of three decades of 5.675 cm from x = 1; on any
+// other page, or with other decade counts, the decades share the field's
+// height and width.
 #include <array>
 #include <cmath>
 #include <string>
 
 #include "papers/grid.h"
 #include "papers/papers.h"
+#include "papers/scales.h"
 #include "pdf/x87.h"
 
 namespace tarvelin {
@@ -18,18 +21,46 @@ namespace {
 // The extended pi/2: vertical labels read upwards.
 constexpr extended upwards = 1.5707963267948966193L;
 
-// Height of value v (1 to 10) in decade d, evaluated in this order, from
-// the common logarithm of v.
-extended decadey(extended logv, int d)
+// Where the decades of one scale go: height or place of value v (1 to 10)
+// in decade d, evaluated in this order, from the common logarithm of v.
+struct decadescale {
+    extended length;  // of all decades together, in centimetres
+    int sixths;       // six times the number of decades
+    int decades;
+    [[nodiscard]] extended at(extended logv, int d) const
+    {
+        return (logv + d) * length / sixths * 6 + 1;
+    }
+    // Labels may come within a tenth of a millimetre, as 9 and 10 of the
+    // papers' own decade counts do on A5; other counts keep labels apart.
+    extended gap;
+    // The decade labels that fit, by n - 1; with room enough that is every one.
+    [[nodiscard]] std::array<bool, 10> shown() const
+    {
+        return scales::decadelabels(length * 6 / sixths, 8, -0.1L, false, gap);
+    }
+};
+
+constexpr int ownup = 4;
+constexpr int ownacross = 3;
+
+// The decades over the field's height: four over 27 cm on the papers' own page.
+decadescale verticalscale(const pageframe& frame, int decades)
 {
-    return (logv + d) * 27 / 24 * 6 + 1;
+    return {static_cast<extended>(frame.fieldheight), 6 * decades, decades,
+            decades == ownup ? 0.01L : scales::separation};
 }
 
-// Place of value v in decade d of the horizontal scale. The factor is 22.7,
-// so the three decades span 17.025 cm.
-extended decadex(extended logv, int d)
+// The decades over the field's width. For its own three decades on the
+// papers' own page the factor is 22.7 in fourths, so that they span
+// 17.025 cm, not 17.
+decadescale horizontalscale(const pageframe& frame, int decades)
 {
-    return (logv + d) * 22.7L / 24 * 6 + 1;
+    if (frame.ownpage && decades == ownacross) {
+        return {22.7L, 24, decades, 0.01L};
+    }
+    return {static_cast<extended>(frame.fieldwidth), 6 * decades, decades,
+            decades == ownacross ? 0.01L : scales::separation};
 }
 
 // The common logarithms of the main values 1 to 10, by n - 1. Every decade
@@ -76,77 +107,117 @@ std::string label(int n)
 
 // Main horizontal lines, reaching 0.2 cm left of the grid; each decade is
 // labelled 2 to 10 and the label follows its line.
-void verticalscalemain(tpdf& pdf, TColor color)
+void verticalscalemain(tpdf& pdf, TColor color, const pageframe& frame, int decades)
 {
-    for (int d = 0; d <= 3; ++d) {
+    const decadescale scale = verticalscale(frame, decades);
+    const extended right = 1 + frame.fieldwidth;
+    const auto shown = scale.shown();
+    for (int d = 0; d < scale.decades; ++d) {
         for (int n = 1; n <= 10; ++n) {
-            const extended y = decadey(mainlogs()[static_cast<std::size_t>(n - 1)], d);
-            pdf.drawline(color, false, 0.8L, y, 18, y);
-            if (n != 1) {
+            const extended y = scale.at(mainlogs()[static_cast<std::size_t>(n - 1)], d);
+            pdf.drawline(color, false, 0.8L, y, right, y);
+            if (n != 1 && shown[static_cast<std::size_t>(n - 1)]) {
                 pdf.textout(label(n), "F5", 0.7L, y - 0.1L, 8, color, upwards);
             }
         }
     }
 }
 
-void verticalscalefine(tpdf& pdf, TColor color)
+void verticalscalefine(tpdf& pdf, TColor color, const pageframe& frame, int decades)
 {
-    for (int d = 0; d <= 3; ++d) {
+    const decadescale scale = verticalscale(frame, decades);
+    const extended right = 1 + frame.fieldwidth;
+    for (int d = 0; d < scale.decades; ++d) {
         for (const extended logv : finelogs()) {
-            const extended y = decadey(logv, d);
-            pdf.drawline(color, false, 1, y, 18, y);
+            const extended y = scale.at(logv, d);
+            pdf.drawline(color, false, 1, y, right, y);
         }
     }
 }
 
 // Main vertical lines, reaching 0.2 cm below the grid, labelled along the bottom.
-void horizontalscalemain(tpdf& pdf, TColor color)
+void horizontalscalemain(tpdf& pdf, TColor color, const pageframe& frame, int decades)
 {
-    for (int d = 0; d <= 2; ++d) {
+    const decadescale scale = horizontalscale(frame, decades);
+    const extended top = 1 + frame.fieldheight;
+    const auto shown = scale.shown();
+    for (int d = 0; d < scale.decades; ++d) {
         for (int n = 1; n <= 10; ++n) {
-            const extended x = decadex(mainlogs()[static_cast<std::size_t>(n - 1)], d);
-            pdf.drawline(color, false, x, 0.8L, x, 28);
-            if (n != 1) {
+            const extended x = scale.at(mainlogs()[static_cast<std::size_t>(n - 1)], d);
+            pdf.drawline(color, false, x, 0.8L, x, top);
+            if (n != 1 && shown[static_cast<std::size_t>(n - 1)]) {
                 pdf.textout(label(n), "F5", x - 0.1L, 0.5L, 8, color, 0);
             }
         }
     }
 }
 
-void horizontalscalefine(tpdf& pdf, TColor color)
+void horizontalscalefine(tpdf& pdf, TColor color, const pageframe& frame, int decades)
 {
-    for (int d = 0; d <= 2; ++d) {
+    const decadescale scale = horizontalscale(frame, decades);
+    const extended top = 1 + frame.fieldheight;
+    for (int d = 0; d < scale.decades; ++d) {
         for (const extended logv : finelogs()) {
-            const extended x = decadex(logv, d);
-            pdf.drawline(color, false, x, 1, x, 28);
+            const extended x = scale.at(logv, d);
+            pdf.drawline(color, false, x, 1, x, top);
         }
     }
 }
 
 }  // namespace
 
-void drawlogpaper(tpdf& pdf, TColor color)
+void drawlogpaperin(tpdf& pdf, TColor color, const pageframe& frame)
+{
+    drawlogdecadesin(pdf, color, frame, 0, ownup);
+}
+
+void drawloglogpaperin(tpdf& pdf, TColor color, const pageframe& frame)
+{
+    drawloglogdecadesin(pdf, color, frame, ownacross, ownup);
+}
+
+void drawlogdecadesin(tpdf& pdf, TColor color, const pageframe& frame, int /*across*/, int up)
 {
     const tarvelin::extendedprecision precision;
-    pdf.begindoc(684, 1044, 0, 19, 0, 29);
-    centimetreverticals(pdf, color);
-    verticalscalemain(pdf, color);
+    frame.begin(pdf);
+    centimetreverticals(pdf, color, frame.fieldwidth, frame.fieldheight);
+    verticalscalemain(pdf, color, frame, up);
     pdf.linewidth(0.01L);
-    millimetreverticals(pdf, color);
-    verticalscalefine(pdf, color);
+    millimetreverticals(pdf, color, frame.fieldwidth, frame.fieldheight);
+    verticalscalefine(pdf, color, frame, up);
     pdf.enddoc();
+}
+
+void drawloglogdecadesin(tpdf& pdf, TColor color, const pageframe& frame, int across, int up)
+{
+    const tarvelin::extendedprecision precision;
+    frame.begin(pdf);
+    horizontalscalemain(pdf, color, frame, across);
+    verticalscalemain(pdf, color, frame, up);
+    pdf.linewidth(0.01L);
+    verticalscalefine(pdf, color, frame, up);
+    horizontalscalefine(pdf, color, frame, across);
+    pdf.enddoc();
+}
+
+void drawlogpaper(tpdf& pdf, TColor color)
+{
+    findpaper("log")->draw(pdf, color);
 }
 
 void drawloglogpaper(tpdf& pdf, TColor color)
 {
-    const tarvelin::extendedprecision precision;
-    pdf.begindoc(684, 1044, 0, 19, 0, 29);
-    horizontalscalemain(pdf, color);
-    verticalscalemain(pdf, color);
-    pdf.linewidth(0.01L);
-    verticalscalefine(pdf, color);
-    horizontalscalefine(pdf, color);
-    pdf.enddoc();
+    findpaper("loglog")->draw(pdf, color);
+}
+
+void drawlogdecades(tpdf& pdf, TColor color, int decades)
+{
+    findpaper("log")->draw(pdf, color, {}, {decades, 0});
+}
+
+void drawloglogdecades(tpdf& pdf, TColor color, int across, int up)
+{
+    findpaper("loglog")->draw(pdf, color, {}, {up, across});
 }
 
 }  // namespace tarvelin

@@ -1,27 +1,36 @@
-// Millimetre paper: a 17 by 27 cm grid on a portrait page, heavy lines every
-// centimetre and hairlines every millimetre. World x runs from 19 at the
-// left edge to 0 at the right, so one world unit is one centimetre.
+// Millimetre paper: a grid of whole centimetres on a portrait page, 17 by 27
+// cm on its own page, heavy lines every centimetre and hairlines every
+// millimetre. World x runs from right to left (from 19 at the left edge to 0
+// at the right on its own page), so one world unit is one centimetre.
 #include "papers/grid.h"
 #include "papers/papers.h"
 #include "pdf/x87.h"
 
 namespace tarvelin {
 
-void drawmillimeterpaper(tpdf& pdf, TColor color)
+void drawmillimeterpaperin(tpdf& pdf, TColor color, const pageframe& frame)
 {
     const tarvelin::extendedprecision precision;
-    pdf.begindoc(684, 1044, 19, 0, 0, 29);
-    centimetreverticals(pdf, color);
-    for (int i = 1; i <= 28; ++i) {
-        pdf.drawline(color, false, 1, i, 18, i);
+    const int width = frame.fieldwidth;
+    const int height = frame.fieldheight;
+    const extended right = 1 + width;
+    frame.begin(pdf);
+    centimetreverticals(pdf, color, width, height);
+    for (int i = 1; i <= 1 + height; ++i) {
+        pdf.drawline(color, false, 1, i, right, i);
     }
     pdf.linewidth(0.01L);
-    millimetreverticals(pdf, color);
-    for (int i = 10; i <= 280; ++i) {
+    millimetreverticals(pdf, color, width, height);
+    for (int i = 10; i <= 10 * (1 + height); ++i) {
         const extended y = static_cast<extended>(i) / 10;
-        pdf.drawline(color, false, 1, y, 18, y);
+        pdf.drawline(color, false, 1, y, right, y);
     }
     pdf.enddoc();
+}
+
+void drawmillimeterpaper(tpdf& pdf, TColor color)
+{
+    findpaper("millimeter")->draw(pdf, color);
 }
 
 }  // namespace tarvelin

@@ -1,40 +1,120 @@
 // The graph papers: each draws one whole document into a writer in one
-// colour, and each has a fixed file name under which its button saves it.
+// colour, on its own page or on any other (papers/page.h), and each has a
+// file name under which its button saves it.
 #pragma once
 
 #include <span>
 #include <string>
 #include <string_view>
 
+#include "papers/page.h"
 #include "pdf/pdfgen.h"
 
 namespace tarvelin {
 
+// A paper on its own page, exactly as it has always been drawn.
 using drawpaper = void (*)(tpdf& pdf, TColor color);
+// A paper in any frame: begindoc, drawing and enddoc.
+using drawpaperin = void (*)(tpdf& pdf, TColor color, const pageframe& frame);
+
+// What a paper can be asked for beyond its colour; 0 leaves a count the
+// paper's own.
+struct paperoptions {
+    int decades = 0;        // its logarithmic scale; loglog's vertical one
+    int acrossdecades = 0;  // loglog's horizontal scale
+};
+// A paper with logarithmic scales in any frame, with its decade counts:
+// across is loglog's horizontal count, up every other paper's one count.
+using drawpaperdecades = void (*)(tpdf& pdf, TColor color, const pageframe& frame, int across,
+                                  int up);
+
+// Decades a logarithmic scale can have.
+inline constexpr int fewestdecades = 1;
+inline constexpr int mostdecades = 6;
 
 struct paperkind {
     std::string_view name;      // as the command-line tool calls it
-    std::string_view filename;  // the file its button writes
-    drawpaper draw;
+    std::string_view filename;  // the file its button writes, on its own page
+    drawpaperin drawin;
+    paperfield field;
+    // Papers with logarithmic scales: their own decade counts across and up
+    // (0 where there is no such scale), and the drawing with any counts.
+    int ownacross = 0;
+    int ownup = 0;
+    drawpaperdecades drawdecades = nullptr;
+
+    // How many decade counts it takes: 0, 1, or 2 for loglog.
+    [[nodiscard]] int decadescales() const;
+    // The frame on that page; throws pageerror when the page has no room,
+    // also for decades shorter than 2 cm.
+    [[nodiscard]] pageframe frame(const pageoptions& page, const paperoptions& options = {}) const;
+    // begindoc, drawing and enddoc on that page.
+    void draw(tpdf& pdf, TColor color, const pageoptions& page = {},
+              const paperoptions& options = {}) const;
+    // The same in a frame worked out before.
+    void drawon(tpdf& pdf, TColor color, const pageframe& frame,
+                const paperoptions& options = {}) const;
+    // The file name with the size in it when a size was chosen:
+    // millimeter-letter.pdf, logpap-216x279mm.pdf.
+    [[nodiscard]] std::string filenamefor(const pageoptions& page) const;
 };
 
-// Every paper, in the order of the window's buttons.
+// The four papers of the window's buttons, in their order: what the tool's
+// word all has always meant. A new paper is a row in the table in papers.cpp.
 std::span<const paperkind> allpapers();
+// Those four and then every other paper.
+std::span<const paperkind> everypaper();
+
+// The calibration page, "calibration": two rulers to measure a print by. Not
+// among allpapers(), so "all" and the window's buttons leave it out, but
+// findpaper finds it.
+const paperkind& calibrationpage();
+
+// The printer's correction from the calibration page's rulers as measured
+// on a print of it made with these page options (their size and margin; a
+// correction in them is ignored). Throws pageerror naming a measured length
+// and its ruler's nominal length when one is more than 5 % off.
+calibration measuredcalibration(const measuredrulers& measured, const pageoptions& page);
 
 // nullptr when no paper has that name.
 const paperkind* findpaper(std::string_view name);
 
-// begindoc, drawing and enddoc: the whole document, not saved.
+// begindoc, drawing and enddoc: the whole document on the paper's own page, not saved.
 void drawmillimeterpaper(tpdf& pdf, TColor color);
 void drawlogpaper(tpdf& pdf, TColor color);
 void drawloglogpaper(tpdf& pdf, TColor color);
 void drawnormalpaper(tpdf& pdf, TColor color);
+void drawlognormalpaper(tpdf& pdf, TColor color, int decades = 3);
+void drawweibullpaper(tpdf& pdf, TColor color, int decades = 3);
+void drawgumbelpaper(tpdf& pdf, TColor color);
+// The logarithmic papers with other decade counts (1 to 6) on their own
+// page; their own counts (4 up; 3 across and 4 up) give their own documents
+// byte for byte.
+void drawlogdecades(tpdf& pdf, TColor color, int decades);
+void drawloglogdecades(tpdf& pdf, TColor color, int across, int up);
 
-// A button's work: a writer of its own, the document drawn in color,
-// enddoc, savetofile(filename), and the writer freed. dialogs nullptr uses
-// defaultdialogs().
+// The same in any frame.
+void drawmillimeterpaperin(tpdf& pdf, TColor color, const pageframe& frame);
+void drawlogpaperin(tpdf& pdf, TColor color, const pageframe& frame);
+void drawloglogpaperin(tpdf& pdf, TColor color, const pageframe& frame);
+void drawnormalpaperin(tpdf& pdf, TColor color, const pageframe& frame);
+void drawlognormalpaperin(tpdf& pdf, TColor color, const pageframe& frame);
+void drawweibullpaperin(tpdf& pdf, TColor color, const pageframe& frame);
+void drawgumbelpaperin(tpdf& pdf, TColor color, const pageframe& frame);
+// With decade counts; across is used by loglog only.
+void drawlogdecadesin(tpdf& pdf, TColor color, const pageframe& frame, int across, int up);
+void drawloglogdecadesin(tpdf& pdf, TColor color, const pageframe& frame, int across, int up);
+void drawlognormaldecadesin(tpdf& pdf, TColor color, const pageframe& frame, int across, int up);
+void drawweibulldecadesin(tpdf& pdf, TColor color, const pageframe& frame, int across, int up);
+void drawcalibrationpagein(tpdf& pdf, TColor color, const pageframe& frame);
+
+// A button's work: a writer of its own, the document drawn in color on the
+// page, enddoc, savetofile(filename), and the writer freed. dialogs nullptr
+// uses defaultdialogs(). Throws pageerror, before anything is written, when
+// the page has no room for the paper.
 void makepaper(const paperkind& paper, TColor color, const std::string& filename,
-               UserDialogs* dialogs = nullptr);
+               UserDialogs* dialogs = nullptr, const pageoptions& page = {},
+               const paperoptions& options = {});
 
 // The handler forms the window calls: each saves under its fixed name.
 void millimeterpaper(TColor color, UserDialogs* dialogs = nullptr);

@@ -1,9 +1,20 @@
 #include "pdf/creationdate.h"
 
 #include <charconv>
+#include <chrono>
 #include <cstdlib>
 #include <ctime>
 #include <stdexcept>
+
+#ifdef _WIN32
+#ifndef WIN32_LEAN_AND_MEAN
+#define WIN32_LEAN_AND_MEAN
+#endif
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#include <windows.h>
+#endif
 
 namespace tarvelin {
 
@@ -17,14 +28,46 @@ void twodigits(std::string& out, int v)
     out += static_cast<char>('0' + v % 10);
 }
 
+// How far the local clock is ahead of UTC at that moment, in seconds; 0 when
+// the system cannot say. Only the offset comes from the system: the calendar
+// is worked out below, the same way on every system and for every year.
+long long localoffset(std::time_t t)
+{
+#ifdef _WIN32
+    // Seconds since 1601, in the 100 ns ticks of a FILETIME.
+    const unsigned long long ticks =
+        (static_cast<unsigned long long>(t) + 11644473600ULL) * 10000000ULL;
+    FILETIME utc{static_cast<DWORD>(ticks), static_cast<DWORD>(ticks >> 32)};
+    SYSTEMTIME u{};
+    SYSTEMTIME l{};
+    FILETIME local{};
+    if (!FileTimeToSystemTime(&utc, &u) || !SystemTimeToTzSpecificLocalTime(nullptr, &u, &l) ||
+        !SystemTimeToFileTime(&l, &local)) {
+        return 0;
+    }
+    const auto value = [](const FILETIME& f) {
+        return static_cast<long long>((static_cast<unsigned long long>(f.dwHighDateTime) << 32) |
+                                      f.dwLowDateTime);
+    };
+    return (value(local) - value(utc)) / 10000000LL;
+#else
+    std::tm parts{};
+    if (localtime_r(&t, &parts) == nullptr) {
+        return 0;
+    }
+    return parts.tm_gmtoff;
+#endif
+}
+
 }  // namespace
 
 std::string creationdate()
 {
-    std::tm parts{};
+    using namespace std::chrono;
+    long long seconds = 0;
     if (const char* epoch = std::getenv("SOURCE_DATE_EPOCH"); epoch != nullptr) {
         const std::string text = epoch;
-        long long seconds = -1;
+        seconds = -1;
         const char* end = text.data() + text.size();
         const auto [ptr, ec] = std::from_chars(text.data(), end, seconds);
         if (text.empty() || text[0] == '-' || ec != std::errc() || ptr != end ||
@@ -34,22 +77,24 @@ std::string creationdate()
                 "1970-01-01 00:00:00 UTC, not \"" +
                 text + "\"");
         }
-        const auto t = static_cast<std::time_t>(seconds);
-        gmtime_r(&t, &parts);
     } else {
-        const std::time_t t = std::time(nullptr);
-        localtime_r(&t, &parts);
+        const std::time_t now = system_clock::to_time_t(system_clock::now());
+        seconds = static_cast<long long>(now) + localoffset(now);
     }
+    const sys_seconds moment{std::chrono::seconds{seconds}};
+    const sys_days day = floor<days>(moment);
+    const year_month_day date{day};
+    const hh_mm_ss time{moment - day};
     std::string out;
     out.reserve(14);
-    const int year = parts.tm_year + 1900;
+    const int year = static_cast<int>(date.year());
     twodigits(out, year / 100);
     twodigits(out, year % 100);
-    twodigits(out, parts.tm_mon + 1);
-    twodigits(out, parts.tm_mday);
-    twodigits(out, parts.tm_hour);
-    twodigits(out, parts.tm_min);
-    twodigits(out, parts.tm_sec);
+    twodigits(out, static_cast<int>(static_cast<unsigned>(date.month())));
+    twodigits(out, static_cast<int>(static_cast<unsigned>(date.day())));
+    twodigits(out, static_cast<int>(time.hours().count()));
+    twodigits(out, static_cast<int>(time.minutes().count()));
+    twodigits(out, static_cast<int>(time.seconds().count()));
     return out;
 }
 

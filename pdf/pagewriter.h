@@ -16,17 +16,50 @@
 
 namespace tarvelin {
 
+// Where each line of the document ends: the offset just past its CR LF.
+// Every drawing operation appends to it, so the append is a compare and a
+// store inline, and only growing is a call.
+class lineoffsets {
+public:
+    [[gnu::always_inline]] void push_back(std::size_t end)
+    {
+        if (count == room) [[unlikely]] {
+            grow(count + 1);
+        }
+        ends[count++] = end;
+    }
+    [[nodiscard]] std::size_t size() const { return count; }
+    [[nodiscard]] std::size_t operator[](std::size_t i) const { return ends[i]; }
+    void clear() { count = 0; }
+    void reserve(std::size_t n)
+    {
+        if (n > room) {
+            grow(n);
+        }
+    }
+
+private:
+    void grow(std::size_t atleast);
+
+    std::unique_ptr<std::size_t[]> ends;
+    std::size_t count = 0;
+    std::size_t room = 0;
+};
+
 class pagewriter {
 public:
     pagewriter() = default;
     pagewriter(const pagewriter&) = delete;
     pagewriter& operator=(const pagewriter&) = delete;
 
-    void moveto(extended x, extended y);
-    void lineto(extended x, extended y);
+    // The path and line operations take their numbers by reference: tpdf
+    // hands on its own arguments, and copying extended values costs more
+    // than the rest of the call.
+    void moveto(const extended& x, const extended& y);
+    void lineto(const extended& x, const extended& y);
     void addcurvetopath(extended x1, extended y1, extended x2, extended y2, extended x3,
                         extended y3);
-    void startpath(TColor strokecolor, TColor fillcolor, extended x, extended y);
+    void startpath(TColor strokecolor, TColor fillcolor, const extended& x, const extended& y);
     void endpath(bool closed, bool filled);
     void circlebyradius(TColor strokecolor, bool filled, extended cx, extended cy, extended r,
                         TColor fillcolor);
@@ -49,9 +82,11 @@ public:
     void begindoc(extended width, extended height, extended xleft, extended xright,
                   extended ybottom, extended ytop);
     void linewidth(extended width);
-    void drawline(TColor color, bool dashed, extended x1, extended y1, extended x2, extended y2);
+    void drawline(TColor color, bool dashed, const extended& x1, const extended& y1,
+                  const extended& x2, const extended& y2);
     void drawvector(TColor color, extended x, extended y, extended dx, extended dy);
-    void addlinetopath(extended x1, extended y1, extended x2, extended y2);
+    void addlinetopath(const extended& x1, const extended& y1, const extended& x2,
+                       const extended& y2);
     void rectangle(TColor strokecolor, bool filled, extended x1, extended y1, extended x2,
                    extended y2, TColor fillcolor);
     void enddoc();
@@ -121,7 +156,7 @@ private:
     std::unique_ptr<char[]> buffer;
     std::size_t capacity = 0;
     std::size_t used = 0;
-    std::vector<std::size_t> lineends;
+    lineoffsets lineends;
     std::vector<std::string> linecopy;  // linelist's lines, extended as it is asked
     extended matrixangle = 0;           // the last text angle but 0, and its matrix numbers
     std::string matrixtext;

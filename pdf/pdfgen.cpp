@@ -180,6 +180,15 @@ EInvalidFont::EInvalidFont(const std::string& font)
 {
 }
 
+void lineoffsets::grow(std::size_t atleast)
+{
+    const std::size_t grown = std::max(2 * room, atleast);
+    auto moved = std::make_unique_for_overwrite<std::size_t[]>(grown);
+    std::copy(ends.get(), ends.get() + count, moved.get());
+    ends = std::move(moved);
+    room = grown;
+}
+
 char* pagewriter::room(std::size_t length)
 {
     if (capacity - used < length) [[unlikely]] {
@@ -213,7 +222,8 @@ void pagewriter::addlines(std::string_view text, const std::vector<std::uint32_t
     used += text.size();
 }
 
-void pagewriter::commitline([[maybe_unused]] const char* start, const char* end)
+[[gnu::always_inline]] inline void pagewriter::commitline([[maybe_unused]] const char* start,
+                                                          const char* end)
 {
     // A line written ahead must start exactly where the counted bytes end,
     // in the buffer as it is now (no room() since has moved it), end with its
@@ -429,21 +439,22 @@ void tpdf::savetofile(const std::string& filename)
     savedocument(filename, writer->document(), *dialogs);
 }
 
-void pagewriter::moveto(extended x, extended y)
+void pagewriter::moveto(const extended& x, const extended& y)
 {
     const tarvelin::extendedprecision precision;
     char* const start = room(pointroom);
     commitline(start, writepoint(start, x, y, 'm'));
 }
 
-void pagewriter::lineto(extended x, extended y)
+void pagewriter::lineto(const extended& x, const extended& y)
 {
     const tarvelin::extendedprecision precision;
     char* const start = room(pointroom);
     commitline(start, writepoint(start, x, y, 'l'));
 }
 
-void pagewriter::addlinetopath(extended x1, extended y1, extended x2, extended y2)
+void pagewriter::addlinetopath(const extended& x1, const extended& y1, const extended& x2,
+                               const extended& y2)
 {
     const tarvelin::extendedprecision precision;
     char* const move = room(2 * pointroom);
@@ -453,7 +464,8 @@ void pagewriter::addlinetopath(extended x1, extended y1, extended x2, extended y
     commitline(line, end);
 }
 
-void pagewriter::startpath(TColor strokecolor, TColor fillcolor, extended x, extended y)
+void pagewriter::startpath(TColor strokecolor, TColor fillcolor, const extended& x,
+                           const extended& y)
 {
     const tarvelin::extendedprecision precision;
     std::string strokeline = strokechange(strokecolor);
@@ -475,8 +487,8 @@ void pagewriter::endpath(bool closed, bool filled)
     }
 }
 
-void pagewriter::drawline(TColor color, bool dashed, extended x1, extended y1, extended x2,
-                          extended y2)
+void pagewriter::drawline(TColor color, bool dashed, const extended& x1, const extended& y1,
+                          const extended& x2, const extended& y2)
 {
     const tarvelin::extendedprecision precision;
     if (!dashed && color == currentstroke && currentfill == clWhite) {

@@ -1,5 +1,6 @@
 // The page writer: builds a one-page PDF 1.1 document as a list of text
-// lines in memory, in the caller's world coordinates, and saves it.
+// lines in memory, in the caller's world coordinates, and saves it. The
+// machinery behind it is in pdf/pagewriter.h, internal to the core.
 #pragma once
 
 #include <cstddef>

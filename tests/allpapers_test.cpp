@@ -16,14 +16,6 @@ using namespace tarvelin;
 
 namespace {
 
-struct recordingdialogs : UserDialogs {
-    void information(const std::string& text) override { messages.push_back(text); }
-    Answer question(const std::string& /*text*/) override { return Answer::no; }
-    void error(const std::string& text) override { messages.push_back("error: " + text); }
-    void opendocument(const std::string& path) override { messages.push_back("open: " + path); }
-    std::vector<std::string> messages;
-};
-
 std::string document(const paperkind& paper, TColor color = clBlack)
 {
     tpdf pdf;
@@ -49,21 +41,6 @@ std::vector<std::string> repeated(const std::vector<std::string>& texts, int tim
     }
     return out;
 }
-
-// The current directory for the scope.
-class workingdir {
-public:
-    explicit workingdir(const std::string& dir) : old(std::filesystem::current_path())
-    {
-        std::filesystem::current_path(dir);
-    }
-    ~workingdir() { std::filesystem::current_path(old); }
-    workingdir(const workingdir&) = delete;
-    workingdir& operator=(const workingdir&) = delete;
-
-private:
-    std::filesystem::path old;
-};
 
 // A comma-decimal locale for C and C++ formatting alike, for the scope.
 class commalocale {
@@ -98,17 +75,17 @@ TEST(AllPapers, RegistryInButtonOrder)
     const struct {
         const char* name;
         const char* file;
-        drawpaper draw;
+        drawpaperin draw;
     } expected[] = {
-        {"millimeter", "millimeter.pdf", drawmillimeterpaper},
-        {"log", "logpap.pdf", drawlogpaper},
-        {"loglog", "dubbellogpap.pdf", drawloglogpaper},
-        {"normal", "normaal.pdf", drawnormalpaper},
+        {"millimeter", "millimeter.pdf", drawmillimeterpaperin},
+        {"log", "logpap.pdf", drawlogpaperin},
+        {"loglog", "dubbellogpap.pdf", drawloglogpaperin},
+        {"normal", "normaal.pdf", drawnormalpaperin},
     };
     for (std::size_t i = 0; i < papers.size(); ++i) {
         EXPECT_EQ(papers[i].name, expected[i].name);
         EXPECT_EQ(papers[i].filename, expected[i].file);
-        EXPECT_EQ(papers[i].draw, expected[i].draw);
+        EXPECT_EQ(papers[i].drawin, expected[i].draw);
         EXPECT_EQ(findpaper(expected[i].name), &papers[i]);
     }
     EXPECT_EQ(findpaper("all"), nullptr);
@@ -130,12 +107,14 @@ TEST(AllPapers, HandlersSaveUnderTheirOwnNames)
         {loglogpaper, "loglog", "dubbellogpap.pdf"},
         {normalpaper, "normal", "normaal.pdf"},
     };
-    workingdir here(dir.path());
+    const testutil::workingdir here(dir.path());
     for (const auto& h : handlers) {
-        recordingdialogs dialogs;
+        testutil::recordingdialogs dialogs;
         h.handler(green, &dialogs);
-        EXPECT_EQ(dialogs.messages,
+        EXPECT_EQ(dialogs.informations,
                   std::vector<std::string>{std::string("Succesfully saved ") + h.file + "."});
+        EXPECT_EQ(dialogs.errors, std::vector<std::string>{});
+        EXPECT_EQ(dialogs.opened, std::vector<std::string>{});
         EXPECT_EQ(testutil::readfile(dir.file(h.file)), document(*findpaper(h.paper), green));
     }
     EXPECT_EQ(dir.entries(), (std::vector<std::string>{"dubbellogpap.pdf", "logpap.pdf",
@@ -201,7 +180,7 @@ TEST(AllPapers, CommandLineOutputNeedsASinglePaper)
     EXPECT_EQ(runcli({"semilog"}, out, err2, [](const std::string&) { return true; }), 2);
     EXPECT_EQ(err2.str(),
               "tarvelin-cli: unknown paper \"semilog\" (choose from millimeter log loglog normal "
-              "all); try 'tarvelin-cli --help'\n");
+              "lognormal weibull gumbel all every); try 'tarvelin-cli --help'\n");
 }
 
 // The documents do not depend on the process locale.

@@ -29,8 +29,7 @@ struct outcome {
 outcome runin(const testutil::tempdir& dir, lines args, bool viewerstarts = true)
 {
     testutil::fixeddate date;
-    const fs::path cwd = fs::current_path();
-    fs::current_path(dir.path());
+    const testutil::workingdir here(dir.path());
     outcome o;
     std::ostringstream out;
     std::ostringstream err;
@@ -38,7 +37,6 @@ outcome runin(const testutil::tempdir& dir, lines args, bool viewerstarts = true
         o.opened.push_back(p);
         return viewerstarts;
     });
-    fs::current_path(cwd);
     o.out = out.str();
     o.err = err.str();
     return o;
@@ -70,7 +68,8 @@ struct usagecase {
 
 const std::vector<usagecase>& usagecases()
 {
-    const std::string papers = " (choose from millimeter log loglog normal all)";
+    const std::string papers =
+        " (choose from millimeter log loglog normal lognormal weibull gumbel all every)";
     const std::string colours = " (use #RRGGBB, RRGGBB or a basic colour name)";
     static const std::vector<usagecase> cases = {
         {{"graph"}, "unknown paper \"graph\"" + papers},
@@ -161,7 +160,8 @@ TEST(Cli, OutputDirAndOpen)
     EXPECT_EQ(noviewer.out, "Succesfully saved out/late.pdf.\n");
     EXPECT_EQ(noviewer.err,
               "Could not open out/late.pdf in a PDF viewer.\n"
-              "  reason: the viewer could not be started or reported a failure\n");
+              "  reason: the viewer could not be started or reported a failure; is xdg-open "
+              "installed?\n");
     EXPECT_EQ(testutil::qpdfproblems(dir.file("out/late.pdf")), "");
 
     // An absolute --output ignores --dir.

@@ -325,7 +325,8 @@ TEST(CliProgram, AFailingViewerIsNotAFailedSave)
     EXPECT_EQ(cli.out(), "Succesfully saved grid.pdf.\n");
     EXPECT_EQ(cli.err(),
               "Could not open grid.pdf in a PDF viewer.\n"
-              "  reason: the viewer could not be started or reported a failure\n");
+              "  reason: the viewer could not be started or reported a failure; is xdg-open "
+              "installed?\n");
     EXPECT_EQ(testutil::readfile(dir.file("grid.pdf")), millimeterdocument(clBlack));
     EXPECT_EQ(dir.entries(), (lines{"bin", "grid.pdf"}));
 }

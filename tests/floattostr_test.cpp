@@ -5,6 +5,7 @@
 #include <string>
 
 #include "pdf/numtext.h"
+#include "testutil.h"
 
 TEST(FloatToStr, GeneralForms)
 {
@@ -44,7 +45,7 @@ TEST(FloatToStr, GeneralForms)
 TEST(FloatToStr, IgnoresTheProcessLocale)
 {
     const std::string old = std::setlocale(LC_ALL, nullptr);
-    ASSERT_NE(std::setlocale(LC_ALL, "de_DE.UTF-8"), nullptr) << "locale de_DE.UTF-8 missing";
+    ASSERT_TRUE(testutil::setcommalocale()) << "locale de_DE.UTF-8 missing";
     const std::string text = floattostr(99.95);
     std::setlocale(LC_ALL, old.c_str());
     EXPECT_EQ(text, "99.95");

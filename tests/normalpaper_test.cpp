@@ -155,34 +155,3 @@ TEST(NormalPaper, ColourReachesEveryLineAndLabel)
     EXPECT_EQ(count(lines, "0 0 1 rg"), 24u);
     EXPECT_EQ(count(lines, "1 g"), 25u);
 }
-
-TEST(NormalPaper, RenderedScaleIsSymmetricAboutThePageCentre)
-{
-    testutil::fixeddate date;
-    testutil::tempdir dir;
-    tpdf pdf;
-    drawnormalpaper(pdf, clBlack);
-    const std::string path = dir.file("normaal.pdf");
-    testutil::writefile(path, pdf.text());
-    const testutil::grayimage page = testutil::render(path, 254);
-    ASSERT_NEAR(page.width, 2900, 1);
-    ASSERT_NEAR(page.height, 1900, 1);
-
-    // y = 0.9 cm: only the 24 heavy labelled lines reach below the grid.
-    const auto runs = testutil::darkrunsinrow(page, 1900 - 90);
-    ASSERT_EQ(runs.size(), 24u);
-    for (const testutil::darkrun& r : runs) {
-        EXPECT_GE(r.width, 2);
-    }
-    // A heavy run of two pixels is centred half a pixel after its first pixel's index.
-    const double centre = page.width / 2.0;
-    const double fifty = runs[12].centre + 0.5;
-    const double one = runs[5].centre + 0.5;
-    const double ninetynine = runs[19].centre + 0.5;
-    EXPECT_NEAR(fifty, 1450, 1.0);
-    EXPECT_NEAR(fifty, centre, 1.0);
-    EXPECT_NEAR(one, 605.534, 1.0);
-    EXPECT_NEAR(ninetynine, 2294.466, 1.0);
-    EXPECT_NEAR((one + ninetynine) / 2, centre, 1.0);
-    EXPECT_NEAR(ninetynine - fifty, fifty - one, 1.0);
-}

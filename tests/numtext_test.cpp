@@ -6,6 +6,7 @@
 #include <string>
 
 #include "pdf/colors.h"
+#include "testutil.h"
 
 using namespace tarvelin;
 
@@ -38,7 +39,7 @@ TEST(ColorChannels, RedIsTheLowByte)
 TEST(NumberTexts, IgnoreTheProcessLocale)
 {
     const std::string before = std::setlocale(LC_ALL, nullptr);
-    if (std::setlocale(LC_ALL, "de_DE.UTF-8") == nullptr) {
+    if (!testutil::setcommalocale()) {
         GTEST_SKIP() << "locale de_DE.UTF-8 is not installed (scripts/install-deps makes it)";
     }
     ASSERT_EQ(std::localeconv()->decimal_point[0], ',');

@@ -1,8 +1,10 @@
 // Whole documents pinned byte for byte against reference files, so that no
-// change to the writer can move a single byte of a paper unnoticed.
+// change to the writer can move a single byte of a paper unnoticed. Drawn in
+// memory, so they run wherever the core is built.
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "papers/papers.h"
 #include "testutil.h"
@@ -10,15 +12,6 @@
 using namespace tarvelin;
 
 namespace {
-
-class silentdialogs : public UserDialogs {
-public:
-    void information(const std::string&) override {}
-    Answer question(const std::string&) override { return Answer::no; }
-    void error(const std::string& text) override { errors += text; }
-    void opendocument(const std::string&) override {}
-    std::string errors;
-};
 
 std::string reference(const std::string& name)
 {
@@ -37,18 +30,6 @@ TEST(Reference, MillimeterPaperInMemoryIsTheReferenceDocument)
     const std::string text = pdf.text();
     EXPECT_EQ(text.size(), expected.size());
     EXPECT_TRUE(text == expected) << "the millimetre document differs from the reference";
-}
-
-TEST(Reference, MillimeterPaperSavedIsTheReferenceDocument)
-{
-    const testutil::fixeddate date("0");
-    const testutil::tempdir dir;
-    silentdialogs dialogs;
-    makepaper(*findpaper("millimeter"), clBlack, dir.file("millimeter.pdf"), &dialogs);
-    EXPECT_EQ(dialogs.errors, "");
-    EXPECT_TRUE(testutil::readfile(dir.file("millimeter.pdf")) ==
-                reference("millimeter-black.pdf"));
-    EXPECT_EQ(testutil::qpdfproblems(dir.file("millimeter.pdf")), "");
 }
 
 TEST(Reference, TextIsTheLinesEachEndedByCrLf)
@@ -91,11 +72,6 @@ TEST_P(ReferenceDocument, DrawnInMemoryIsTheReferenceFile)
     const std::string text = pdf.text();
     EXPECT_EQ(text.size(), expected.size());
     EXPECT_TRUE(text == expected) << c.paper << " differs from " << c.file;
-}
-
-TEST_P(ReferenceDocument, TheReferenceFilePassesQpdf)
-{
-    EXPECT_EQ(testutil::qpdfproblems(std::string(TARVELIN_TESTDATA) + "/" + GetParam().file), "");
 }
 
 // #3366CC on the web is red 0x33, green 0x66, blue 0xCC: red in the low byte.

@@ -1,13 +1,17 @@
 #include "testutil.h"
 
+#ifndef _WIN32
 #include <sys/wait.h>
 #include <unistd.h>
+#endif
 
 #include <algorithm>
+#include <clocale>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <random>
 #include <sstream>
 #include <stdexcept>
 
@@ -15,38 +19,78 @@ namespace fs = std::filesystem;
 
 namespace testutil {
 
+namespace {
+
+// Paths are UTF-8 in the tests, as in the program.
+fs::path frombytes(const std::string& s)
+{
+    return fs::path(std::u8string(s.begin(), s.end()));
+}
+
+std::string tobytes(const fs::path& p)
+{
+    const std::u8string s = p.u8string();
+    return {s.begin(), s.end()};
+}
+
+}  // namespace
+
 tempdir::tempdir()
 {
+#ifdef _WIN32
+    // No mkdtemp: a random name, taken only when the folder is new.
+    std::random_device random;
+    for (int attempt = 0; dir.empty(); ++attempt) {
+        const fs::path candidate =
+            fs::temp_directory_path() / ("tarvelin-test-" + std::to_string(random()));
+        if (fs::create_directory(candidate)) {
+            dir = tobytes(candidate);
+        } else if (attempt > 100) {
+            throw std::runtime_error("cannot make a temporary folder");
+        }
+    }
+#else
     std::string pattern = (fs::temp_directory_path() / "tarvelin-test-XXXXXX").string();
     if (::mkdtemp(pattern.data()) == nullptr) {
         throw std::runtime_error("mkdtemp failed");
     }
     dir = pattern;
+#endif
 }
 
 tempdir::~tempdir()
 {
     std::error_code ec;
     // A test may have made a folder read-only; give write access back first.
-    for (const auto& e : fs::recursive_directory_iterator(dir, ec)) {
-        if (e.is_directory(ec)) {
-            fs::permissions(e.path(), fs::perms::owner_all, fs::perm_options::add, ec);
+    // Stepped with an error code: a destructor must not throw.
+    for (fs::recursive_directory_iterator it(frombytes(dir), ec), end; !ec && it != end;
+         it.increment(ec)) {
+        if (it->is_directory(ec)) {
+            fs::permissions(it->path(), fs::perms::owner_all, fs::perm_options::add, ec);
         }
     }
-    fs::permissions(dir, fs::perms::owner_all, fs::perm_options::add, ec);
-    fs::remove_all(dir, ec);
+    fs::permissions(frombytes(dir), fs::perms::owner_all, fs::perm_options::add, ec);
+    fs::remove_all(frombytes(dir), ec);
 }
 
 std::vector<std::string> tempdir::entries() const
 {
     std::vector<std::string> names;
-    for (const auto& e : fs::directory_iterator(dir)) {
-        names.push_back(e.path().filename().string());
+    for (const auto& e : fs::directory_iterator(frombytes(dir))) {
+        names.push_back(tobytes(e.path().filename()));
     }
     std::sort(names.begin(), names.end());
     return names;
 }
 
+#ifdef _WIN32
+// The PDF tools and the shell are the Linux host's; tests that use them are
+// labelled linux-only and left out of the Windows run.
+commandresult run(const std::string& command)
+{
+    throw std::runtime_error("no Linux shell on Windows to run " + command);
+}
+#else
 commandresult run(const std::string& command)
 {
     commandresult result;
@@ -63,6 +107,7 @@ commandresult run(const std::string& command)
     result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     return result;
 }
+#endif
 
 std::string shellquote(const std::string& s)
 {
@@ -79,7 +124,7 @@ std::string shellquote(const std::string& s)
 
 std::string readfile(const std::string& path)
 {
-    std::ifstream in(path, std::ios::binary);
+    std::ifstream in(frombytes(path), std::ios::binary);
     if (!in) {
         throw std::runtime_error("cannot read " + path);
     }
@@ -90,7 +135,7 @@ std::string readfile(const std::string& path)
 
 void writefile(const std::string& path, const std::string& bytes)
 {
-    std::ofstream out(path, std::ios::binary);
+    std::ofstream out(frombytes(path), std::ios::binary);
     out << bytes;
     if (!out) {
         throw std::runtime_error("cannot write " + path);
@@ -208,22 +253,86 @@ std::vector<darkrun> darkrunsincolumn(const grayimage& image, int x, int thresho
         image.height, [&](int y) { return image.at(x, y); }, threshold);
 }
 
+bool setcommalocale()
+{
+    for (const char* name : {"de_DE.UTF-8", "de-DE", "German_Germany.1252"}) {
+        if (std::setlocale(LC_ALL, name) != nullptr) {
+            return true;
+        }
+    }
+    return false;
+}
+
+namespace {
+
+// Sets an environment variable, or removes it for nullptr.
+void setvariable(const char* name, const char* value)
+{
+#ifdef _WIN32
+    _putenv_s(name, value == nullptr ? "" : value);
+#else
+    if (value == nullptr) {
+        ::unsetenv(name);
+    } else {
+        ::setenv(name, value, 1);
+    }
+#endif
+}
+
+}  // namespace
+
 fixeddate::fixeddate(const char* epoch)
 {
     if (const char* v = std::getenv("SOURCE_DATE_EPOCH"); v != nullptr) {
         old = v;
         had = true;
     }
-    ::setenv("SOURCE_DATE_EPOCH", epoch, 1);
+    setvariable("SOURCE_DATE_EPOCH", epoch);
 }
 
 fixeddate::~fixeddate()
 {
     if (had) {
-        ::setenv("SOURCE_DATE_EPOCH", old.c_str(), 1);
+        setvariable("SOURCE_DATE_EPOCH", old.c_str());
     } else {
-        ::unsetenv("SOURCE_DATE_EPOCH");
+        setvariable("SOURCE_DATE_EPOCH", nullptr);
     }
+}
+
+void recordingdialogs::information(const std::string& text)
+{
+    said.push_back("info: " + text);
+    informations.push_back(text);
+}
+
+tarvelin::Answer recordingdialogs::question(const std::string& text)
+{
+    said.push_back("question: " + text);
+    questions.push_back(text);
+    return answer;
+}
+
+void recordingdialogs::error(const std::string& text)
+{
+    said.push_back("error: " + text);
+    errors.push_back(text);
+}
+
+void recordingdialogs::opendocument(const std::string& path)
+{
+    said.push_back("open: " + path);
+    opened.push_back(path);
+}
+
+workingdir::workingdir(const std::filesystem::path& dir) : previous(std::filesystem::current_path())
+{
+    std::filesystem::current_path(dir);
+}
+
+workingdir::~workingdir()
+{
+    std::error_code ignored;  // a destructor must not throw; the folder was ours before
+    std::filesystem::current_path(previous, ignored);
 }
 
 }  // namespace testutil

@@ -2,8 +2,11 @@
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
 #include <string>
 #include <vector>
+
+#include "pdf/dialogs.h"
 
 namespace testutil {
 
@@ -70,6 +73,10 @@ struct darkrun {
 std::vector<darkrun> darkrunsinrow(const grayimage& image, int y, int threshold = 128);
 std::vector<darkrun> darkrunsincolumn(const grayimage& image, int x, int threshold = 128);
 
+// Switches the C library's locale to German, whose decimal separator is a
+// comma, under the name the system knows it by; false when it is missing.
+bool setcommalocale();
+
 // SOURCE_DATE_EPOCH set for the scope, so documents have a fixed creation date.
 class fixeddate {
 public:
@@ -81,6 +88,37 @@ public:
 private:
     std::string old;
     bool had = false;
+};
+
+// The writer's dialogs, recorded: every call in order in said ("info: ",
+// "question: ", "error: ", "open: " and the text), and each kind on its own.
+// The question is answered with answer; nothing is opened.
+class recordingdialogs : public tarvelin::UserDialogs {
+public:
+    explicit recordingdialogs(tarvelin::Answer given = tarvelin::Answer::no) : answer(given) {}
+    void information(const std::string& text) override;
+    tarvelin::Answer question(const std::string& text) override;
+    void error(const std::string& text) override;
+    void opendocument(const std::string& path) override;
+
+    tarvelin::Answer answer;
+    std::vector<std::string> said;
+    std::vector<std::string> informations;
+    std::vector<std::string> questions;
+    std::vector<std::string> errors;
+    std::vector<std::string> opened;
+};
+
+// The current directory changed to dir for the scope, and back at its end.
+class workingdir {
+public:
+    explicit workingdir(const std::filesystem::path& dir);
+    ~workingdir();
+    workingdir(const workingdir&) = delete;
+    workingdir& operator=(const workingdir&) = delete;
+
+private:
+    std::filesystem::path previous;
 };
 
 }  // namespace testutil

@@ -57,7 +57,7 @@ lines() { printf '%s\n' "$@"; }
 expect 'tarvelin-cli --co' '--color'
 expect 'tarvelin-cli --color te' 'teal'
 expect 'tarvelin-cli -c na' 'navy'
-expect 'tarvelin-cli lo' "$(lines log loglog)"
+expect 'tarvelin-cli lo' "$(lines log loglog lognormal)"
 expect 'tarvelin-cli -c red mi' 'millimeter'
 if [[ $shell != fish ]]; then
     expect 'tarvelin-cli --color=aq' 'aqua'

@@ -144,7 +144,7 @@ protected:
     testutil::fixeddate date;
     inside here;
     scriptedchooser chooser;
-    scripteddialogs dialogs;
+    recordingdialogs dialogs;
     TForm1 form;
 };
 

@@ -65,7 +65,7 @@ protected:
 
     inside here;
     scriptedchooser chooser;
-    scripteddialogs dialogs;
+    recordingdialogs dialogs;
     scriptedfolders folders;
     TForm1 form;
 };
@@ -257,7 +257,7 @@ TEST(SaveInFallback, ReadOnlyCurrentFolderStartsInDocumentsAndSaysSo)
     ASSERT_FALSE(QFileInfo(QDir::currentPath()).isWritable()) << "the folder is still writable";
     {
         scriptedchooser chooser;
-        scripteddialogs dialogs;
+        recordingdialogs dialogs;
         TForm1 form(&chooser, &dialogs);
         form.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
@@ -278,7 +278,7 @@ TEST(SaveInFallback, ReadOnlyCurrentFolderStartsInDocumentsAndSaysSo)
         // save says that it failed.
         ASSERT_EQ(::chmod(QDir::homePath().toLocal8Bit().constData(), 0555), 0);
         scriptedchooser chooser;
-        scripteddialogs dialogs;
+        recordingdialogs dialogs;
         TForm1 form(&chooser, &dialogs);
         EXPECT_EQ(form.saveinfolder(), QDir::currentPath());
         EXPECT_FALSE(form.documentsnote->isVisibleTo(&form));

@@ -52,23 +52,7 @@ public:
     std::vector<opening> openings;
 };
 
-class scripteddialogs : public tarvelin::UserDialogs {
-public:
-    void information(const std::string& text) override { informations.push_back(text); }
-    tarvelin::Answer question(const std::string& text) override
-    {
-        questions.push_back(text);
-        return answer;
-    }
-    void error(const std::string& text) override { errors.push_back(text); }
-    void opendocument(const std::string& path) override { opened.push_back(path); }
-
-    tarvelin::Answer answer = tarvelin::Answer::no;
-    std::vector<std::string> informations;
-    std::vector<std::string> questions;
-    std::vector<std::string> errors;
-    std::vector<std::string> opened;
-};
+using testutil::recordingdialogs;
 
 inline void PrintTo(const QString& text, std::ostream* os)
 {
@@ -100,18 +84,12 @@ inline void whenmodal(std::function<void(QWidget*)> act, int attempts = 300)
 // Makes a fresh temporary folder the current directory for the scope.
 class inside {
 public:
-    inside() : previous(std::filesystem::current_path())
-    {
-        std::filesystem::current_path(folder.path());
-    }
-    ~inside() { std::filesystem::current_path(previous); }
-    inside(const inside&) = delete;
-    inside& operator=(const inside&) = delete;
+    inside() : here(folder.path()) {}
     [[nodiscard]] const testutil::tempdir& dir() const { return folder; }
 
 private:
     testutil::tempdir folder;
-    std::filesystem::path previous;
+    testutil::workingdir here;
 };
 
 // Runs this test program again on the given cases with the environment prefix

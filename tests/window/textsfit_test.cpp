@@ -95,7 +95,7 @@ protected:
     }
 
     scriptedchooser chooser;
-    scripteddialogs dialogs;
+    recordingdialogs dialogs;
     TForm1 form;
 };
 

@@ -159,7 +159,7 @@ protected:
 
     inside here;
     scriptedchooser chooser;
-    scripteddialogs dialogs;
+    recordingdialogs dialogs;
     TForm1 form;
 };
 

@@ -1,0 +1,123 @@
+// Gumbel (extreme-value) paper on a landscape page, world x growing to the
+// right, y upwards: one world unit is one centimetre, and the field runs
+// from (1, 1) to (1 + fieldwidth, 1 + fieldheight). Across, the reduced
+// variate y = -ln(-ln F) from -2 to 7 over the field's width (3 cm a unit
+// on the paper's own page), with a scale of its own below the field; the
+// lines of the non-exceedance probability F are labelled below the field,
+// the return periods T = 1 / (1 - F) above it. Up, a millimetre grid for
+// the variable.
+#include <array>
+#include <string>
+
+#include "papers/papers.h"
+#include "papers/scales.h"
+#include "pdf/x87.h"
+
+namespace tarvelin {
+
+namespace {
+
+constexpr extended lowesty = -2;
+constexpr extended highesty = 7;
+
+constexpr std::array<double, 17> labelled = {
+    0.01, 0.05, 0.1, 0.2, 0.3, 0.4, 0.5, 0.6, 0.7, 0.8, 0.9, 0.95, 0.98, 0.99, 0.995, 0.998, 0.999,
+};
+constexpr std::array<double, 27> unlabelled = {
+    0.02, 0.03, 0.04, 0.06, 0.07, 0.08, 0.09, 0.15,  0.25,  0.35,  0.45,  0.55,  0.65,   0.75,
+    0.85, 0.91, 0.92, 0.93, 0.94, 0.96, 0.97, 0.975, 0.985, 0.993, 0.996, 0.997, 0.9985,
+};
+constexpr std::array<double, 15> returnperiods = {
+    1.01, 1.11, 1.25, 1.5, 2, 2.33, 5, 10, 20, 25, 50, 100, 200, 500, 1000,
+};
+
+constexpr int labelsize = 7;
+
+// The field's edges and the place of a reduced variate.
+struct layout {
+    extended left;
+    extended right;
+    extended bottom;
+    extended top;
+    [[nodiscard]] extended place(extended y) const
+    {
+        return left + (y - lowesty) * (right - left) / (highesty - lowesty);
+    }
+    [[nodiscard]] extended fplace(double f) const
+    {
+        return place(scales::gumbely(static_cast<extended>(f)));
+    }
+};
+
+// The reduced variate's own scale, below the F labels.
+constexpr extended axisdrop = 0.85L;
+
+// A label centred under or over its line.
+void centredlabel(tpdf& pdf, TColor color, const std::string& text, extended x, extended y)
+{
+    pdf.textout(text, "F5", x - scales::helveticawidth(text, labelsize) / 2, y, labelsize, color,
+                0);
+}
+
+}  // namespace
+
+void drawgumbelpaperin(tpdf& pdf, TColor color, const pageframe& frame)
+{
+    const tarvelin::extendedprecision precision;
+    const layout l{1, static_cast<extended>(1 + frame.fieldwidth), 1,
+                   static_cast<extended>(1 + frame.fieldheight)};
+    const extended left = l.left;
+    const extended right = l.right;
+    const extended bottom = l.bottom;
+    const extended top = l.top;
+    const extended axis = bottom - axisdrop;
+    frame.begin(pdf);
+    for (int i = static_cast<int>(bottom); i <= static_cast<int>(top); ++i) {
+        pdf.drawline(color, false, left, i, right, i);
+    }
+    // The grid's ends, y = -2 and y = 7.
+    pdf.drawline(color, false, left, bottom, left, top);
+    pdf.drawline(color, false, right, bottom, right, top);
+    for (const double f : labelled) {
+        const extended x = l.fplace(f);
+        pdf.drawline(color, false, x, bottom - 0.2L, x, top);
+        centredlabel(pdf, color, scales::numbertext(f), x, bottom - 0.5L);
+    }
+    for (const double t : returnperiods) {
+        const extended x = l.fplace(1 - 1 / t);
+        pdf.drawline(color, false, x, top, x, top + 0.2L);
+        centredlabel(pdf, color, scales::numbertext(t), x, top + 0.35L);
+    }
+    // The reduced variate's own scale along the bottom edge.
+    pdf.drawline(color, false, left, axis, right, axis);
+    for (int y = static_cast<int>(lowesty); y <= static_cast<int>(highesty); ++y) {
+        const extended x = l.place(y);
+        pdf.drawline(color, false, x, axis, x, axis - 0.2L);
+        centredlabel(pdf, color, std::to_string(y), x, axis - 0.5L);
+    }
+    pdf.linewidth(0.01L);
+    for (int i = static_cast<int>(bottom) * 10; i <= static_cast<int>(top) * 10; ++i) {
+        if (i % 10 != 0) {
+            const extended y = static_cast<extended>(i) / 10;
+            pdf.drawline(color, false, left, y, right, y);
+        }
+    }
+    for (const double f : unlabelled) {
+        const extended x = l.fplace(f);
+        pdf.drawline(color, false, x, bottom, x, top);
+    }
+    for (int i = static_cast<int>(lowesty) * 10; i <= static_cast<int>(highesty) * 10; ++i) {
+        if (i % 10 != 0) {
+            const extended x = l.place(static_cast<extended>(i) / 10);
+            pdf.drawline(color, false, x, axis, x, axis - (i % 5 == 0 ? 0.15L : 0.1L));
+        }
+    }
+    pdf.enddoc();
+}
+
+void drawgumbelpaper(tpdf& pdf, TColor color)
+{
+    findpaper("gumbel")->draw(pdf, color);
+}
+
+}  // namespace tarvelin

@@ -1,0 +1,72 @@
+// What the probability papers share: the transforms that make a distribution
+// a straight line, logarithmic decades, and labels placed by their real width.
+#pragma once
+
+#include <array>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "pdf/pdfgen.h"
+
+namespace tarvelin::scales {
+
+// Weibull paper: Y = ln(-ln(1 - F)); a Weibull distribution is
+// Y = beta * (ln t - ln eta) there.
+extended weibully(extended f);
+// Gumbel paper: the reduced variate y = -ln(-ln F).
+extended gumbely(extended f);
+
+// The common logarithms of the main values 1 to 10 of a decade, by n - 1.
+const std::array<extended, 10>& mainlogs();
+// The common logarithms of the fine values of a decade that do not fall on a
+// main line: 1.1 to 2.9 by tenths, 3.2 to 4.8 by fifths, 5.5 to 9.5 by halves.
+const std::vector<extended>& finelogs();
+
+// A logarithmic scale of decades from one world place to another.
+struct decadescale {
+    extended from;
+    extended to;
+    int decades;
+    // The place of a value whose common logarithm is logv, counted from the
+    // scale's first value.
+    [[nodiscard]] extended at(extended logv) const { return from + logv * (to - from) / decades; }
+};
+
+// Width of a text in Helvetica at size points, in centimetres (the world
+// unit of every paper), from the font's standard metrics.
+extended helveticawidth(std::string_view text, int size);
+// Height of Helvetica's digits above the baseline, in centimetres.
+extended digitheight(int size);
+
+// One label on a scale: its text, where it starts along the scale, and how
+// much it matters (0 most).
+struct scalelabel {
+    std::string text;
+    extended start;
+    int rank;
+};
+// Which labels can be written without touching a neighbour, each covering
+// its Helvetica width at size points from its start: labels of a lower rank
+// go first, and those that would come nearer than gap to one already kept
+// are left out. The answer is by index into labels.
+std::vector<bool> fittinglabels(std::span<const scalelabel> labels, int size, extended gap);
+
+// Room between two labels that a reader, and a PDF reader's text
+// extraction, sees as two words: half a millimetre.
+inline constexpr extended separation = 0.05L;
+
+// The decade labels 2 ... 10 that fit a decade of the given length, each
+// starting offset from its line, less half its width when centred, and
+// none nearer than gap to another, by n - 1 (1 is never labelled). Every
+// decade of a scale is the same, so one answer serves them all; with room
+// enough that is every label.
+std::array<bool, 10> decadelabels(extended decadelength, int size, extended offset, bool centred,
+                                  extended gap = separation);
+
+// A value's label as the papers write numbers: at most 15 digits, no
+// trailing zeros, '.' whatever the locale.
+std::string numbertext(double value);
+
+}  // namespace tarvelin::scales

@@ -1,0 +1,271 @@
+// Weibull paper on a portrait page, world x growing to the right, y
+// upwards: one world unit is one centimetre, and the field runs from (1, 1)
+// to (1 + fieldwidth, 1 + fieldheight). Across, a logarithmic scale of t;
+// up, Y = ln(-ln(1 - F)) from -7 to 2, labelled in F on the left and in Y
+// on the right. A Weibull distribution is a straight line whose slope gives
+// its shape beta: the line drawn through the estimation point parallel to it
+// meets the beta scale above the grid at that beta. F = 63.2 % (Y = 0),
+// where t is the scale eta, is dashed.
+#include <array>
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "papers/papers.h"
+#include "papers/scales.h"
+#include "pdf/x87.h"
+
+namespace tarvelin {
+
+namespace {
+
+constexpr int owndecades = 3;
+constexpr extended lowesty = -7;
+constexpr extended highesty = 2;
+
+// The F labels, in percent.
+constexpr std::array<double, 19> labelled = {
+    0.1, 0.2, 0.5, 1, 2, 3, 5, 10, 20, 30, 40, 50, 63.2, 70, 80, 90, 95, 99, 99.9,
+};
+// Between them, the lines a user reads values from.
+constexpr std::array<double, 36> unlabelled = {
+    0.15, 0.3, 0.4, 0.6, 0.7, 0.8, 0.9, 1.2, 1.4, 1.6, 1.8, 2.5, 4,  6,  7,  8,  9,    12,
+    14,   16,  18,  25,  35,  45,  55,  60,  65,  75,  85,  92,  94, 96, 97, 98, 99.5, 99.8,
+};
+// The beta scale's marks; rank 0 are labelled first when room is short.
+struct betamark {
+    double beta;
+    int rank;
+};
+constexpr std::array<betamark, 22> betamarks = {{
+    {0.5, 0}, {0.6, 2}, {0.7, 1}, {0.8, 2}, {0.9, 2}, {1, 0},   {1.2, 2}, {1.4, 2},
+    {1.6, 2}, {1.8, 2}, {2, 0},   {2.5, 1}, {3, 1},   {3.5, 2}, {4, 1},   {4.5, 2},
+    {5, 0},   {6, 2},   {7, 2},   {8, 2},   {9, 2},   {10, 1},
+}};
+
+constexpr int labelsize = 7;
+constexpr int decadelabelsize = 8;
+
+// The scale's name, in Helvetica like every label: the standard Symbol font
+// is not shown by every viewer.
+constexpr const char* betaname = "beta";
+
+struct layout {
+    extended left;
+    extended right;
+    extended bottom;
+    extended top;
+    scales::decadescale t;
+    extended yunit;  // centimetres per unit of Y
+    extended xunit;  // centimetres per unit of ln t
+
+    extended fheight(extended f) const { return bottom + (scales::weibully(f) - lowesty) * yunit; }
+    extended yheight(extended y) const { return bottom + (y - lowesty) * yunit; }
+};
+
+layout makelayout(const pageframe& frame, int decades)
+{
+    const extended right = 1 + frame.fieldwidth;
+    const extended top = 1 + frame.fieldheight;
+    layout l{1, right, 1, top, {1, right, decades}, (top - 1) / (highesty - lowesty), 0};
+    l.xunit = (right - 1) / (decades * std::log(static_cast<extended>(10)));
+    return l;
+}
+
+// F from a percentage; the 63.2 % line is exactly where Y = 0.
+extended fraction(double percent)
+{
+    if (percent == 63.2) {
+        return 1 - std::exp(static_cast<extended>(-1));
+    }
+    return static_cast<extended>(percent) / 100;
+}
+
+void tscalemain(tpdf& pdf, TColor color, const layout& l)
+{
+    const extended decade = (l.right - l.left) / l.t.decades;
+    const auto shown = scales::decadelabels(decade, decadelabelsize, 0, true);
+    for (int d = 0; d < l.t.decades; ++d) {
+        for (int n = d == 0 ? 1 : 2; n <= 10; ++n) {
+            const auto i = static_cast<std::size_t>(n - 1);
+            const extended x = l.t.at(scales::mainlogs()[i] + d);
+            pdf.drawline(color, false, x, 0.8L, x, l.top);
+            if (n != 1 && shown[i]) {
+                const std::string text = std::to_string(n);
+                pdf.textout(text, "F5", x - scales::helveticawidth(text, decadelabelsize) / 2, 0.5L,
+                            decadelabelsize, color, 0);
+            }
+        }
+    }
+}
+
+void tscalefine(tpdf& pdf, TColor color, const layout& l)
+{
+    for (int d = 0; d < l.t.decades; ++d) {
+        for (const extended logv : scales::finelogs()) {
+            const extended x = l.t.at(logv + d);
+            pdf.drawline(color, false, x, l.bottom, x, l.top);
+        }
+    }
+}
+
+// The F lines reach 0.2 cm left of the grid, their labels end 0.3 cm
+// before it, centred on the line's height.
+void fscalemain(tpdf& pdf, TColor color, const layout& l)
+{
+    const extended lift = scales::digitheight(labelsize) / 2;
+    for (const double percent : labelled) {
+        const extended y = l.fheight(fraction(percent));
+        pdf.drawline(color, percent == 63.2, 0.8L, y, l.right, y);
+        const std::string text = scales::numbertext(percent);
+        pdf.textout(text, "F5", 0.7L - scales::helveticawidth(text, labelsize), y - lift, labelsize,
+                    color, 0);
+    }
+}
+
+void fscalefine(tpdf& pdf, TColor color, const layout& l)
+{
+    for (const double percent : unlabelled) {
+        const extended y = l.fheight(fraction(percent));
+        pdf.drawline(color, false, l.left, y, l.right, y);
+    }
+}
+
+// Y itself on the right: whole units labelled, tenths as short hairlines.
+void yscalemain(tpdf& pdf, TColor color, const layout& l)
+{
+    const extended lift = scales::digitheight(labelsize) / 2;
+    for (int y = static_cast<int>(lowesty); y <= static_cast<int>(highesty); ++y) {
+        const extended h = l.yheight(y);
+        pdf.drawline(color, false, l.right, h, l.right + 0.25L, h);
+        pdf.textout(std::to_string(y), "F5", l.right + 0.35L, h - lift, labelsize, color, 0);
+    }
+}
+
+void yscalefine(tpdf& pdf, TColor color, const layout& l)
+{
+    for (int i = static_cast<int>(lowesty) * 10; i <= static_cast<int>(highesty) * 10; ++i) {
+        if (i % 10 != 0) {
+            const extended h = l.yheight(static_cast<extended>(i) / 10);
+            pdf.drawline(color, false, l.right, h, l.right + 0.12L, h);
+        }
+    }
+}
+
+// The beta scale: a line of beta through the estimation point E rises
+// beta * yunit for every xunit across, so it meets the scale's line, rise
+// above E, at rise * xunit / (beta * yunit) to the right of E. The rise is
+// chosen so that beta = 0.5 lands near the grid's right end.
+struct betascale {
+    extended x;  // E
+    extended y;
+    extended line;  // height of the scale's line
+    extended rise;
+    extended at(double beta, const layout& l) const
+    {
+        return x + rise * l.xunit / (static_cast<extended>(beta) * l.yunit);
+    }
+};
+
+betascale makebetascale(const layout& l)
+{
+    betascale b{l.left + 0.5L, 0, l.top + 0.7L, 0};
+    b.rise = std::min((l.right - 0.5L - b.x) * 0.5L * l.yunit / l.xunit, b.line - l.bottom - 1);
+    b.y = b.line - b.rise;
+    return b;
+}
+
+void betascalemain(tpdf& pdf, TColor color, const layout& l, const betascale& b,
+                   const std::vector<bool>& shown)
+{
+    // Only marks inside the grid's width are drawn.
+    extended first = l.right;
+    extended last = l.left;
+    for (const betamark& m : betamarks) {
+        const extended x = b.at(m.beta, l);
+        if (x <= l.right) {
+            first = std::min(first, x);
+            last = std::max(last, x);
+        }
+    }
+    pdf.drawline(color, false, first, b.line, last, b.line);
+    pdf.textout(betaname, "F5", first - 0.3L - scales::helveticawidth(betaname, labelsize),
+                b.line + 0.35L, labelsize, color, 0);
+    for (std::size_t i = 0; i < betamarks.size(); ++i) {
+        const extended x = b.at(betamarks[i].beta, l);
+        if (x <= l.right && shown[i]) {
+            pdf.drawline(color, false, x, b.line, x, b.line + 0.25L);
+            const std::string text = scales::numbertext(betamarks[i].beta);
+            pdf.textout(text, "F5", x - scales::helveticawidth(text, labelsize) / 2, b.line + 0.35L,
+                        labelsize, color, 0);
+        }
+    }
+    // E: a cross of 0.4 cm, named.
+    pdf.drawline(color, false, b.x - 0.2L, b.y, b.x + 0.2L, b.y);
+    pdf.drawline(color, false, b.x, b.y - 0.2L, b.x, b.y + 0.2L);
+    pdf.textout("E", "F5", b.x + 0.1L, b.y + 0.1L, labelsize, color, 0);
+}
+
+void betascalefine(tpdf& pdf, TColor color, const layout& l, const betascale& b,
+                   const std::vector<bool>& shown)
+{
+    for (std::size_t i = 0; i < betamarks.size(); ++i) {
+        const extended x = b.at(betamarks[i].beta, l);
+        if (x <= l.right && !shown[i]) {
+            pdf.drawline(color, false, x, b.line, x, b.line + 0.15L);
+        }
+    }
+}
+
+std::vector<bool> betalabels(const layout& l, const betascale& b)
+{
+    std::vector<scales::scalelabel> labels;
+    for (const betamark& m : betamarks) {
+        const std::string text = scales::numbertext(m.beta);
+        const extended x = b.at(m.beta, l);
+        // Marks beyond the grid are never labelled.
+        labels.push_back(
+            {text, x - scales::helveticawidth(text, labelsize) / 2, x <= l.right ? m.rank : 1000});
+    }
+    std::vector<bool> shown = scales::fittinglabels(labels, labelsize, 0.1L);
+    for (std::size_t i = 0; i < shown.size(); ++i) {
+        shown[i] = shown[i] && labels[i].rank < 1000;
+    }
+    return shown;
+}
+
+}  // namespace
+
+void drawweibulldecadesin(tpdf& pdf, TColor color, const pageframe& frame, int decades, int /*up*/)
+{
+    const tarvelin::extendedprecision precision;
+    const layout l = makelayout(frame, decades);
+    const betascale b = makebetascale(l);
+    const std::vector<bool> shown = betalabels(l, b);
+    frame.begin(pdf);
+    tscalemain(pdf, color, l);
+    // The grid's lower and upper edges, Y = -7 and Y = 2.
+    pdf.drawline(color, false, l.left, l.bottom, l.right, l.bottom);
+    pdf.drawline(color, false, l.left, l.top, l.right, l.top);
+    fscalemain(pdf, color, l);
+    yscalemain(pdf, color, l);
+    betascalemain(pdf, color, l, b, shown);
+    pdf.linewidth(0.01L);
+    tscalefine(pdf, color, l);
+    fscalefine(pdf, color, l);
+    yscalefine(pdf, color, l);
+    betascalefine(pdf, color, l, b, shown);
+    pdf.enddoc();
+}
+
+void drawweibullpaperin(tpdf& pdf, TColor color, const pageframe& frame)
+{
+    drawweibulldecadesin(pdf, color, frame, owndecades, 0);
+}
+
+void drawweibullpaper(tpdf& pdf, TColor color, int decades)
+{
+    findpaper("weibull")->draw(pdf, color, {}, {decades, 0});
+}
+
+}  // namespace tarvelin

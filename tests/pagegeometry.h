@@ -1,0 +1,50 @@
+// Reading a drawn page back for the page-size tests: the line segments of
+// the content stream in page points, and the words as pdftotext boxes them.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace pagegeometry {
+
+constexpr double ptpermm = 72 / 25.4;
+
+// One drawn line in page points from the lower left corner.
+struct segment {
+    double x1, y1, x2, y2;
+    [[nodiscard]] bool vertical() const { return x1 == x2; }
+    [[nodiscard]] bool horizontal() const { return y1 == y2; }
+};
+
+struct drawn {
+    double mediawidth = 0;
+    double mediaheight = 0;
+    double centrex = 0;  // the content stream's translation
+    double centrey = 0;
+    std::vector<segment> segments;
+};
+
+drawn readback(const std::string& document);
+
+// Sorted, with values less than 1e-6 apart kept once.
+std::vector<double> uniquesorted(std::vector<double> v);
+
+// Every place of a millimetre grid along one axis: pitch apart to 0.001 pt
+// from the first to the last, no drift, centred on the page to 0.01 pt.
+void expectmillimetregrid(const std::vector<double>& places, double pagesize,
+                          const std::string& what, double pitch = ptpermm);
+
+// Half a unit in the sixth significant digit of v, the writer's precision.
+double sixdigits(double v);
+
+struct word {
+    double xmin, ymin, xmax, ymax;  // pdftotext's box, y from the top
+    std::string text;
+};
+
+std::vector<word> pdfwords(const std::string& path);
+
+// The words' texts with one space between.
+std::string joined(const std::vector<word>& words);
+
+}  // namespace pagegeometry
