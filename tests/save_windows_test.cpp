@@ -425,7 +425,11 @@ TEST(WindowsTool, FailedSavesLeaveEverythingAsItWas)
         const tooloutcome r = runtool(dir, {"-o", f.name, "millimeter"});
         lock.release();
         EXPECT_EQ(r.status, 1u) << f.what;
-        EXPECT_EQ(r.output, failuretext(f.name)) << f.what;
+        // The failure text as it always was, the system's reason on the next line.
+        const std::string first = failuretext(f.name) + "  reason: ";
+        EXPECT_EQ(r.output.substr(0, first.size()), first) << f.what;
+        EXPECT_GT(r.output.size(), first.size() + 2) << f.what;
+        EXPECT_EQ(r.output.find("\r\n", first.size()), r.output.size() - 2) << f.what;
         EXPECT_EQ(dir.entries(), before) << f.what;
         if (existing) {
             EXPECT_EQ(testutil::readfile(dir.file(f.name)), oldbytes) << f.what;
