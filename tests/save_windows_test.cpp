@@ -439,3 +439,17 @@ TEST(WindowsTool, FailedSavesLeaveEverythingAsItWas)
         }
     }
 }
+
+// Printing needs CUPS: the Windows tool says so and what to do instead, and
+// still saves the file.
+TEST(WindowsTool, PrintingSaysWhatToDoInstead)
+{
+    testutil::tempdir dir;
+    const tooloutcome r = runtool(dir, {"--print", "-o", "p.pdf", "millimeter"});
+    EXPECT_EQ(r.status, 1u);
+    EXPECT_EQ(r.output,
+              "Succesfully saved p.pdf.\r\n"
+              "tarvelin-cli: could not print p.pdf: the Windows build has no printing yet: print "
+              "the saved file from a PDF viewer at actual size (no scaling, no fit to page)\r\n");
+    EXPECT_EQ(testutil::readfile(dir.file("p.pdf")).substr(0, 8), "%PDF-1.1");
+}
