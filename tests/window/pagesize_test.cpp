@@ -93,8 +93,9 @@ TEST_F(PageSize, MakeAndTheButtonsWriteTheToolsDocumentForEverySize)
         }
         const testutil::tempdir tool;
         std::string names;
-        for (const paperkind& paper : everypaper()) {
-            names += " " + std::string(paper.name);
+        for (int index = 0; index < form.paperchooser->count(); ++index) {
+            form.paperchooser->setCurrentIndex(index);
+            names += " " + std::string(form.chosenpaper().name);
         }
         std::string options = " -c '#3366CC' -d " + testutil::shellquote(tool.path());
         if (c.size != nullptr) {
@@ -146,7 +147,7 @@ TEST_F(PageSize, DecadesGoToThePapersThatHaveThemAsTheToolsDecades)
         form.decadesbox->setValue(decades);
         for (int index = 0; index < form.paperchooser->count(); ++index) {
             form.paperchooser->setCurrentIndex(index);
-            const paperkind& paper = everypaper()[static_cast<std::size_t>(index)];
+            const paperkind& paper = form.chosenpaper();
             EXPECT_EQ(form.decadesbox->isEnabled(), paper.decadescales() > 0) << paper.name;
             if (paper.decadescales() > 0) {
                 form.chosenpaperbutton->click();
