@@ -590,10 +590,18 @@ void TForm1::updatepreview()
     if (preview == nullptr || !preview->isVisible()) {
         return;
     }
+    const QString title = QString::fromLatin1(added->previewtitle) +
+                          paperchooser->itemText(paperchooser->currentIndex());
     tpdf pdf(userdialogs);
-    chosenpaper().draw(pdf, currentcolor(), chosenpage(), chosenoptions());
-    preview->showdocument(pdf.text(), QString::fromLatin1(added->previewtitle) +
-                                          paperchooser->itemText(paperchooser->currentIndex()));
+    try {
+        chosenpaper().draw(pdf, currentcolor(), chosenpage(), chosenoptions());
+    } catch (const pageerror&) {
+        // Said in the preview, as the message box would say it, not in one:
+        // a margin typed digit by digit passes through sizes that do not fit.
+        preview->showproblem(exceptiontext(std::current_exception()), title);
+        return;
+    }
+    preview->showdocument(pdf.text(), title);
 }
 
 void TForm1::Shape1MouseDown(QObject* /*sender*/, Qt::MouseButton /*button*/,

@@ -182,6 +182,26 @@ TEST_F(PageSize, APageWithoutRoomIsRefusedWithTheCoresMessageAndNothingIsWritten
     EXPECT_TRUE(dialogs.informations.empty());
 }
 
+TEST_F(PageSize, APageWithoutRoomIsSaidInThePreviewWithoutAMessageBox)
+{
+    std::vector<QString> shown;
+    setexceptionview([&](const QString&, const QString& text) { shown.push_back(text); });
+    form.previewbutton->click();
+    PreviewWindow* preview = form.previewwindow();
+    ASSERT_NE(preview, nullptr);
+    choosesize("a5");
+    form.marginbox->setValue(70);
+    EXPECT_EQ(preview->problem(),
+              "no room for millimeter paper on a5 (148 x 210 mm) with a 70 mm margin: it needs a "
+              "page of at least 150 x 150 mm, such as letter.");
+    EXPECT_EQ(preview->document()->status(), QPdfDocument::Status::Null);
+    form.marginbox->setValue(10);
+    EXPECT_EQ(preview->problem(), "");
+    EXPECT_EQ(preview->document()->status(), QPdfDocument::Status::Ready);
+    setexceptionview({});
+    EXPECT_TRUE(shown.empty());
+}
+
 TEST_F(PageSize, ThePreviewFollowsTheSize)
 {
     form.previewbutton->click();
