@@ -21,18 +21,22 @@ if(NOT WIN32)
   set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
   # The window falls back to Liberation Sans where its own font is missing.
   set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-liberation2")
-  # --open and the window's offer to open a saved file start xdg-open.
-  set(CPACK_DEBIAN_PACKAGE_SUGGESTS "xdg-utils")
+  # --open and the window's offer to open a saved file start xdg-open;
+  # --print needs a print service, on this machine or another.
+  set(CPACK_DEBIAN_PACKAGE_SUGGESTS "xdg-utils, cups")
   # CPack indents the lines after the first itself.
   set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "printable graph paper as PDF
 Tarvelin makes graph paper to print: millimetre paper, single- and
-double-logarithmic paper and normal probability paper, in any colour.
-Each paper is a one-page PDF document, drawn so that every line lands
-exactly where it belongs when the page is printed at full size.
+double-logarithmic paper, normal and log-normal probability paper, Weibull
+and Gumbel paper, in any colour. Each paper is a one-page PDF document,
+drawn so that every line lands exactly where it belongs when the page is
+printed at full size.
 .
 The package holds the window (tarvelin) and the command-line tool
-(tarvelin-cli), with their manual pages and shell completion for bash,
-zsh and fish.")
+(tarvelin-cli), which also draws on the common page sizes, prints true to
+scale through CUPS and corrects for a printer measured with its
+calibration page; with manual pages and shell completion for bash, zsh and
+fish.")
 
   include(CPack)
 endif()

@@ -2,6 +2,7 @@
 
 #include <cups/cups.h>
 #include <cups/pwg.h>
+#include <sys/stat.h>
 
 #include <cerrno>
 #include <cmath>
@@ -98,8 +99,15 @@ printoutcome printdocument(const printjob& job)
     const httpptr http(httpConnect2(cupsServer(), ippPort(), nullptr, AF_UNSPEC, cupsEncryption(),
                                     1, 30000, nullptr));
     if (!http) {
-        out.reason = std::string("the print service at ") + cupsServer() +
-                     " cannot be reached: " + lasterror(std::strerror(errno));
+        // libcups tries its addresses in turn, so errno holds the last try's
+        // failure; a local socket's own state says more.
+        const int failure = errno;
+        const std::string server = cupsServer();
+        struct stat socketstate {};
+        const std::string why = server.front() == '/' && ::stat(server.c_str(), &socketstate) != 0
+                                    ? std::strerror(errno)
+                                    : lasterror(std::strerror(failure));
+        out.reason = "the print service at " + server + " cannot be reached: " + why;
         return out;
     }
     const char* name = job.printer ? job.printer->c_str() : nullptr;

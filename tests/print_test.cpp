@@ -288,9 +288,10 @@ TEST(PrintingWithoutAService, ExitsOneNamingTheService)
         {TARVELIN_CLI, "--print=Letter", "millimeter"},
         {dir.path(), {"SOURCE_DATE_EPOCH=0", "CUPS_SERVER=" + dir.file("none.sock")}, false, {}});
     EXPECT_EQ(cli.wait(), 1);
-    EXPECT_NE(cli.err().find("could not print millimeter.pdf: the print service at " +
-                             dir.file("none.sock") + " cannot be reached"),
-              std::string::npos)
+    EXPECT_NE(
+        cli.err().find("could not print millimeter.pdf: the print service at " +
+                       dir.file("none.sock") + " cannot be reached: No such file or directory"),
+        std::string::npos)
         << cli.err();
     EXPECT_TRUE(fs::exists(dir.file("millimeter.pdf")));
 }

@@ -47,6 +47,13 @@ _tarvelin_cli()
         --margin | --measured)
             return
             ;;
+        --print)
+            # Only --print=PRINTER takes a value; "--print WORD" is a paper.
+            if [[ $split == true ]]; then
+                COMPREPLY=($(compgen -W "$(lpstat -e 2>/dev/null)" -- "$cur"))
+                return
+            fi
+            ;;
     esac
     $split && return
 

@@ -36,7 +36,12 @@ esac
 
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
-cd "$scratch" || exit 1
+# The printers the print service would name.
+mkdir "$scratch/bin" "$scratch/work"
+printf '#!/bin/sh\n[ "$1" = -e ] && printf "office\\nofficejet\\nplotter\\n"\n' >"$scratch/bin/lpstat"
+chmod +x "$scratch/bin/lpstat"
+PATH=$scratch/bin:$PATH
+cd "$scratch/work" || exit 1
 mkdir folder
 touch grid.pdf notes.txt
 
@@ -59,16 +64,22 @@ expect 'tarvelin-cli --color te' 'teal'
 expect 'tarvelin-cli -c na' 'navy'
 expect 'tarvelin-cli lo' "$(lines log loglog lognormal)"
 expect 'tarvelin-cli -c red mi' 'millimeter'
+expect 'tarvelin-cli --size le' "$(lines legal letter)"
+expect 'tarvelin-cli --decades ' "$(lines 1 2 3 4 5 6)"
+# "--print WORD" is a paper; only "--print=" takes the printer.
+expect 'tarvelin-cli --print mi' 'millimeter'
 if [[ $shell != fish ]]; then
     expect 'tarvelin-cli --color=aq' 'aqua'
     # Files for the output: PDF files and folders, not other files.
     expect 'tarvelin-cli -o ' "$(lines folder grid.pdf)"
     expect 'tarvelin-cli -d ' 'folder'
     expect 'tarvelin-cli -- ' "$(sort <<<"$papers")"
+    expect 'tarvelin-cli --print=of' "$(lines office officejet)"
 else
     # fish offers every file here, as it does for any file argument.
     expect 'tarvelin-cli -o ' "$(lines folder/ grid.pdf notes.txt)"
     expect 'tarvelin-cli -d ' 'folder/'
+    expect 'tarvelin-cli --print=of' "$(lines --print=office --print=officejet)"
 fi
 
 # Every option and every paper of --help is offered.
