@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPrinterInfo>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QStringList>
@@ -20,6 +21,7 @@
 #include "app/button.h"
 #include "app/defaulthandler.h"
 #include "app/preview.h"
+#include "app/printercalibration.h"
 #include "app/qtdialogs.h"
 #include "app/savefolder.h"
 #include "app/shape.h"
@@ -65,6 +67,13 @@ struct addedtexts {
     const char* print;
     const char* printed;     // followed by the job's title, the printer and the job
     const char* notprinted;  // followed by the job's title and the reason
+    const char* measured;
+    const char* measuredhint;  // what the measured field wants while it is empty
+    const char* calibrate;
+    const char* correction;      // followed by the printer's name
+    const char* defaultprinter;  // the name of the default destination
+    const char* calibrated;      // followed by the printer's name
+    const char* uncalibrated;    // followed by the printer's name
 };
 
 namespace {
@@ -152,6 +161,13 @@ const addedtexts dutchadded = {
     "&Afdrukken...",
     "Afgedrukt: ",
     "Niet afgedrukt: ",
+    "Geme&ten:",
+    "dwars,langs in mm",
+    "Ka&libreren",
+    "Correctie actief voor ",
+    "de standaardprinter",
+    "Correctie bewaard voor ",
+    "Geen correctie meer voor ",
 };
 
 const addedtexts englishadded = {
@@ -174,6 +190,13 @@ const addedtexts englishadded = {
     "Prin&t...",
     "Printed: ",
     "Not printed: ",
+    "M&easured:",
+    "across,along in mm",
+    "&Calibrate",
+    "Correction in force for ",
+    "the default printer",
+    "Correction kept for ",
+    "No correction any more for ",
 };
 
 // Every paper the core has, and its calibration page to measure a printer by.
@@ -260,9 +283,9 @@ TForm1::TForm1(ColorChooser* chooser, UserDialogs* dialogs, QWidget* parent)
 
     // Added controls, below the paper buttons and the help box.
     paperlabel = new QLabel(this);
-    paperlabel->setGeometry(48, 320, 73, 21);
+    paperlabel->setGeometry(48, 306, 73, 21);
     paperchooser = new QComboBox(this);
-    paperchooser->setGeometry(128, 320, 161, 21);
+    paperchooser->setGeometry(128, 306, 161, 21);
     for (const paperkind* paper : chooserpapers()) {
         paperchooser->addItem(
             QString(),
@@ -270,19 +293,19 @@ TForm1::TForm1(ColorChooser* chooser, UserDialogs* dialogs, QWidget* parent)
     }
     paperlabel->setBuddy(paperchooser);
     decadeslabel = new QLabel(this);
-    decadeslabel->setGeometry(304, 320, 113, 21);
+    decadeslabel->setGeometry(304, 306, 113, 21);
     decadesbox = new QSpinBox(this);
-    decadesbox->setGeometry(424, 320, 105, 21);
+    decadesbox->setGeometry(424, 306, 105, 21);
     // 0 leaves the paper its own counts, so that its document stays as it was.
     decadesbox->setRange(0, mostdecades);
     decadesbox->setValue(0);
     decadeslabel->setBuddy(decadesbox);
-    chosenpaperbutton = makebutton(this, "", 536, 318, 105, 25);
-    previewbutton = makebutton(this, "", 536, 350, 105, 25);
+    chosenpaperbutton = makebutton(this, "", 536, 304, 105, 25);
+    previewbutton = makebutton(this, "", 536, 332, 105, 25);
     pagesizelabel = new QLabel(this);
-    pagesizelabel->setGeometry(48, 352, 73, 21);
+    pagesizelabel->setGeometry(48, 334, 73, 21);
     pagesizechooser = new QComboBox(this);
-    pagesizechooser->setGeometry(128, 352, 161, 21);
+    pagesizechooser->setGeometry(128, 334, 161, 21);
     pagesizechooser->addItem(QString());  // as designed
     for (const namedsize& size : namedsizes()) {
         const QString name =
@@ -294,9 +317,9 @@ TForm1::TForm1(ColorChooser* chooser, UserDialogs* dialogs, QWidget* parent)
     }
     pagesizelabel->setBuddy(pagesizechooser);
     marginlabel = new QLabel(this);
-    marginlabel->setGeometry(304, 352, 113, 21);
+    marginlabel->setGeometry(304, 334, 113, 21);
     marginbox = new QDoubleSpinBox(this);
-    marginbox->setGeometry(424, 352, 105, 21);
+    marginbox->setGeometry(424, 334, 105, 21);
     marginbox->setRange(0, 100);
     marginbox->setDecimals(1);
     marginbox->setValue(static_cast<double>(defaultmargin));
@@ -306,17 +329,30 @@ TForm1::TForm1(ColorChooser* chooser, UserDialogs* dialogs, QWidget* parent)
     const startfolder start = initialsavefolder();
     savefolder = start.path;
     saveinlabel = new QLabel(this);
-    saveinlabel->setGeometry(48, 386, 73, 21);
+    saveinlabel->setGeometry(48, 362, 73, 21);
     saveinfield = new QLineEdit(this);
-    saveinfield->setGeometry(128, 386, 401, 21);
+    saveinfield->setGeometry(128, 362, 401, 21);
     saveinfield->setReadOnly(true);
     saveinlabel->setBuddy(saveinfield);
-    changefolderbutton = makebutton(this, "", 536, 384, 105, 25);
+    changefolderbutton = makebutton(this, "", 536, 360, 105, 25);
     documentsnote = new QLabel(this);
-    documentsnote->setGeometry(128, 422, 401, 17);
-    printbutton = makebutton(this, "", 536, 418, 105, 25);
+    documentsnote->setGeometry(128, 392, 401, 17);
+    printbutton = makebutton(this, "", 536, 388, 105, 25);
     documentsnote->setVisible(start.documents);
     showsavefolder();
+    // ... and the printer's correction, kept per printer.
+    measuredlabel = new QLabel(this);
+    measuredlabel->setGeometry(48, 418, 73, 21);
+    measuredfield = new QLineEdit(this);
+    measuredfield->setGeometry(128, 418, 161, 21);
+    measuredlabel->setBuddy(measuredfield);
+    correctionlabel = new QLabel(this);
+    correctionlabel->setGeometry(304, 418, 225, 21);
+    calibratebutton = makebutton(this, "", 536, 416, 105, 25);
+    chosenprinter = storedprinter();
+    if (chosenprinter.isEmpty()) {
+        chosenprinter = QPrinterInfo::defaultPrinterName();
+    }
 
     // The face is chosen once every text and its room are known.
     setFont(windowfont(textroomof()));
@@ -336,6 +372,8 @@ TForm1::TForm1(ColorChooser* chooser, UserDialogs* dialogs, QWidget* parent)
     setTabOrder(previewbutton, saveinfield);
     setTabOrder(saveinfield, changefolderbutton);
     setTabOrder(changefolderbutton, printbutton);
+    setTabOrder(printbutton, measuredfield);
+    setTabOrder(measuredfield, calibratebutton);
 
     // Every handler runs guarded, so that what it throws reaches the default
     // handler without unwinding through the toolkit.
@@ -365,6 +403,8 @@ TForm1::TForm1(ColorChooser* chooser, UserDialogs* dialogs, QWidget* parent)
             [this] { guarded([this] { printchosenpaper(); }); });
     connect(previewbutton, &QPushButton::clicked, this,
             [this] { guarded([this] { showpreview(); }); });
+    connect(calibratebutton, &QPushButton::clicked, this,
+            [this] { guarded([this] { calibrate(); }); });
     connect(paperchooser, &QComboBox::currentIndexChanged, this, [this] {
         decadesbox->setEnabled(chosenpaper().decadescales() > 0);
         guarded([this] { updatepreview(); });
@@ -408,7 +448,7 @@ QString TForm1::saveinfolder() const
 void TForm1::makeinsavefolder(std::string_view name)
 {
     const paperkind& paper = *findpaper(name);
-    const pageoptions page = chosenpage();
+    const pageoptions page = chosenpage(paper);
     makepaper(paper, currentcolor(), savepath(savefolder, paper.filenamefor(page)), userdialogs,
               page);
 }
@@ -464,6 +504,10 @@ void TForm1::applyaddedtexts()
     pagesizechooser->setItemText(0, QString::fromLatin1(added->asdesigned));
     marginlabel->setText(QString::fromLatin1(added->margin));
     printbutton->setText(QString::fromLatin1(added->print));
+    measuredlabel->setText(QString::fromLatin1(added->measured));
+    measuredfield->setPlaceholderText(QString::fromLatin1(added->measuredhint));
+    calibratebutton->setText(QString::fromLatin1(added->calibrate));
+    showcorrection();
     decadeslabel->setText(QString::fromLatin1(added->decades));
     decadesbox->setSpecialValueText(QString::fromLatin1(added->owndecades));
     for (int i = 0; i < paperchooser->count(); ++i) {
@@ -479,14 +523,76 @@ const paperkind& TForm1::chosenpaper() const
     return *chooserpapers().at(static_cast<std::size_t>(index < 0 ? 0 : index));
 }
 
-pageoptions TForm1::chosenpage() const
+pageoptions TForm1::chosenpage(const paperkind& paper) const
 {
     pageoptions page;
     if (pagesizechooser->currentIndex() > 0) {
         page.size = parsepagesize(pagesizechooser->currentData().toString().toStdString());
         page.margin = static_cast<extended>(marginbox->value());
     }
+    // The calibration page stays nominal: it is what the printer is measured
+    // by, and a corrected one would make a new measurement undo the old one.
+    if (&paper != &calibrationpage()) {
+        if (const auto print = storedcalibration(chosenprinter)) {
+            page.correction = calibrationof(*print);
+        }
+    }
     return page;
+}
+
+// The rulers of the calibration page as measured on the chosen printer, for
+// the page size and margin the page was printed with; an empty field forgets
+// the printer's correction.
+void TForm1::calibrate()
+{
+    const QString text = measuredfield->text().trimmed();
+    const QString printer = printername();
+    if (text.isEmpty()) {
+        if (storedcalibration(chosenprinter)) {
+            forgetcalibration(chosenprinter);
+            userdialogs->information(added->uncalibrated + printer.toStdString());
+        }
+    } else {
+        measuredprint print;
+        print.measured = text;
+        if (pagesizechooser->currentIndex() > 0) {
+            print.size = pagesizechooser->currentData().toString();
+            print.margin = marginbox->value();
+        }
+        try {
+            static_cast<void>(calibrationof(print));
+        } catch (const pageerror& e) {
+            // The core's own words: it is the one that parses and limits them.
+            userdialogs->error(e.what());
+            return;
+        }
+        storecalibration(chosenprinter, print);
+        userdialogs->information(added->calibrated + printer.toStdString());
+    }
+    showcorrection();
+    updatepreview();
+}
+
+QString TForm1::printername() const
+{
+    return chosenprinter.isEmpty() ? QString::fromLatin1(added->defaultprinter) : chosenprinter;
+}
+
+void TForm1::showcorrection()
+{
+    const auto print = storedcalibration(chosenprinter);
+    if (print) {
+        const QString text = QString::fromLatin1(added->correction) + printername();
+        correctionlabel->setText(text);
+        correctionlabel->setToolTip(text + QStringLiteral(" (") + print->measured +
+                                    QStringLiteral(")"));
+        measuredfield->setText(print->measured);
+    } else {
+        correctionlabel->clear();
+        correctionlabel->setToolTip(QString());
+        measuredfield->clear();
+    }
+    correctionlabel->setVisible(print.has_value());
 }
 
 paperoptions TForm1::chosenoptions() const
@@ -503,7 +609,7 @@ paperoptions TForm1::chosenoptions() const
 void TForm1::makechosenpaper()
 {
     const paperkind& paper = chosenpaper();
-    const pageoptions page = chosenpage();
+    const pageoptions page = chosenpage(paper);
     makepaper(paper, currentcolor(), savepath(savefolder, paper.filenamefor(page)), userdialogs,
               page, chosenoptions());
 }
@@ -518,14 +624,22 @@ void TForm1::setprintchooser(PrintChooser* chooser)
 void TForm1::printchosenpaper()
 {
     const paperkind& paper = chosenpaper();
-    const pageoptions page = chosenpage();
     const paperoptions options = chosenoptions();
     // Refused before the dialog when the page has no room for the paper.
-    const pageframe frame = paper.frame(page, options);
+    static_cast<void>(paper.frame(chosenpage(paper), options));
     const auto choice = printchooser->choose();
     if (!choice) {
         return;
     }
+    // The printer chosen is the one the window corrects for from now on.
+    if (choice->printer != chosenprinter) {
+        chosenprinter = choice->printer;
+        storeprinter(chosenprinter);
+        showcorrection();
+        updatepreview();
+    }
+    const pageoptions page = chosenpage(paper);
+    const pageframe frame = paper.frame(page, options);
     const std::string title = paper.filenamefor(page);
     const std::string warning =
         misfitwarning(frame.widthmm, frame.heightmm, choice->medianame.toStdString(),
@@ -594,7 +708,7 @@ void TForm1::updatepreview()
                           paperchooser->itemText(paperchooser->currentIndex());
     tpdf pdf(userdialogs);
     try {
-        chosenpaper().draw(pdf, currentcolor(), chosenpage(), chosenoptions());
+        chosenpaper().draw(pdf, currentcolor(), chosenpage(chosenpaper()), chosenoptions());
     } catch (const pageerror&) {
         // Said in the preview, as the message box would say it, not in one:
         // a margin typed digit by digit passes through sizes that do not fit.

@@ -66,6 +66,12 @@ public:
     QComboBox* pagesizechooser;
     QLabel* marginlabel;
     QDoubleSpinBox* marginbox;  // mm; only with a chosen size
+    // ... and the correction of the chosen printer: the calibration page's
+    // rulers as measured, and whether a correction is in force.
+    QLabel* measuredlabel;
+    QLineEdit* measuredfield;
+    QPushButton* calibratebutton;
+    QLabel* correctionlabel;
 
     // The preview's window once it was opened, else nullptr.
     [[nodiscard]] PreviewWindow* previewwindow() const { return preview; }
@@ -99,7 +105,12 @@ private:
     void changefolder();
     void showsavefolder();
     void applyaddedtexts();
-    [[nodiscard]] tarvelin::pageoptions chosenpage() const;
+    // The chosen size and margin with the chosen printer's correction.
+    [[nodiscard]] tarvelin::pageoptions chosenpage(const tarvelin::paperkind& paper) const;
+    void calibrate();
+    void showcorrection();
+    [[nodiscard]] QString printername() const;
+
     [[nodiscard]] tarvelin::paperoptions chosenoptions() const;
     void makechosenpaper();
     void printchosenpaper();
@@ -115,6 +126,7 @@ private:
     std::unique_ptr<PrintChooser> ownprintchooser;
     PrintChooser* printchooser;
     QString savefolder;
+    QString chosenprinter;  // empty: the default destination
     const addedtexts* added;
     PreviewWindow* preview = nullptr;
     bool framefitted = false;

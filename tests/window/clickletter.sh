@@ -36,9 +36,9 @@ gone() {
 main=$(otherwindow none)
 echo "window: $(xdotool getwindowname "$main")"
 eval "$(xdotool getwindowgeometry --shell "$main")"
-# The page size chooser is 161 by 21 at (128, 352): open its list, type the
+# The page size chooser is 161 by 21 at (128, 334): open its list, type the
 # first letter of Letter (the first size starting with L) and take it.
-xdotool mousemove --sync $((X + 128 + 80)) $((Y + 352 + 10)) click 1
+xdotool mousemove --sync $((X + 128 + 80)) $((Y + 334 + 10)) click 1
 list=$(otherwindow "$main")
 sleep 0.5
 xdotool key --window "$list" l Return

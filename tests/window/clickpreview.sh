@@ -29,8 +29,8 @@ otherwindow() {
 main=$(otherwindow none)
 echo "window: $(xdotool getwindowname "$main")"
 eval "$(xdotool getwindowgeometry --shell "$main")"
-# The Preview button is 105 by 25 at (536, 350) in the window.
-xdotool mousemove --sync $((X + 536 + 52)) $((Y + 350 + 12)) click 1
+# The Preview button is 105 by 25 at (536, 332) in the window.
+xdotool mousemove --sync $((X + 536 + 52)) $((Y + 332 + 12)) click 1
 
 preview=$(otherwindow "$main")
 echo "preview: $(xdotool getwindowname "$preview")"

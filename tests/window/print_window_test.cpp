@@ -16,46 +16,8 @@ using namespace tarvelin;
 
 namespace {
 
-class scriptedprinters : public PrintChooser {
-public:
-    std::optional<printchoice> choose() override
-    {
-        ++asked;
-        return reply;
-    }
-    std::optional<printchoice> reply;
-    int asked = 0;
-};
-
 const printchoice letter = {"Letter", 1, "Letter", 215.9, 279.4};
 const printchoice a4 = {"Office", 2, "A4", 210, 297};
-
-// A print service that is not there: the core's libcups answer is real.
-class noservice {
-public:
-    noservice() : socket(dir.file("none.sock"))
-    {
-        if (const char* old = std::getenv("CUPS_SERVER"); old != nullptr) {
-            previous = old;
-        }
-        ::setenv("CUPS_SERVER", socket.c_str(), 1);
-    }
-    ~noservice()
-    {
-        if (previous) {
-            ::setenv("CUPS_SERVER", previous->c_str(), 1);
-        } else {
-            ::unsetenv("CUPS_SERVER");
-        }
-    }
-    noservice(const noservice&) = delete;
-    noservice& operator=(const noservice&) = delete;
-
-private:
-    testutil::tempdir dir;
-    std::string socket;
-    std::optional<std::string> previous;
-};
 
 class WindowPrint : public ::testing::Test {
 protected:

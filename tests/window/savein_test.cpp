@@ -153,7 +153,8 @@ TEST_F(SaveIn, TextsFollowTheLanguageChooser)
 TEST_F(SaveIn, AddedControlsStayBelowTheOriginalOnes)
 {
     for (QWidget* added : std::initializer_list<QWidget*>{
-             form.saveinlabel, form.saveinfield, form.changefolderbutton, form.documentsnote}) {
+             form.saveinlabel, form.saveinfield, form.changefolderbutton, form.documentsnote,
+             form.measuredlabel, form.measuredfield, form.correctionlabel, form.calibratebutton}) {
         EXPECT_GE(added->geometry().top(), form.Memo1->geometry().bottom() + 1);
         EXPECT_TRUE(form.rect().contains(added->geometry()));
     }

@@ -10,6 +10,7 @@
 #include <QPushButton>
 #include <QTimer>
 #include <QWidget>
+#include <cstdlib>
 #include <deque>
 #include <filesystem>
 #include <functional>
@@ -19,6 +20,7 @@
 #include <vector>
 
 #include "app/colordialog.h"
+#include "app/printchoice.h"
 #include "app/savefolder.h"
 #include "pdf/dialogs.h"
 #include "testutil.h"
@@ -56,6 +58,45 @@ public:
 };
 
 using testutil::recordingdialogs;
+
+// A print dialog that answers from a script and counts how often it was asked.
+class scriptedprinters : public PrintChooser {
+public:
+    std::optional<printchoice> choose() override
+    {
+        ++asked;
+        return reply;
+    }
+    std::optional<printchoice> reply;
+    int asked = 0;
+};
+
+// A print service that is not there: the core's libcups answer is real.
+class noservice {
+public:
+    noservice() : socket(dir.file("none.sock"))
+    {
+        if (const char* old = std::getenv("CUPS_SERVER"); old != nullptr) {
+            previous = old;
+        }
+        ::setenv("CUPS_SERVER", socket.c_str(), 1);
+    }
+    ~noservice()
+    {
+        if (previous) {
+            ::setenv("CUPS_SERVER", previous->c_str(), 1);
+        } else {
+            ::unsetenv("CUPS_SERVER");
+        }
+    }
+    noservice(const noservice&) = delete;
+    noservice& operator=(const noservice&) = delete;
+
+private:
+    testutil::tempdir dir;
+    std::string socket;
+    std::optional<std::string> previous;
+};
 
 inline void PrintTo(const QString& text, std::ostream* os)
 {

@@ -9,6 +9,7 @@
 #include <QFontDatabase>
 #include <QFontInfo>
 #include <QGuiApplication>
+#include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
@@ -43,13 +44,23 @@ std::vector<std::string> overflows(TForm1& form)
     std::vector<std::string> found;
     for (QPushButton* button :
          {form.Button1, form.Button2, form.Button3, form.Button4, form.chosenpaperbutton,
-          form.previewbutton, form.changefolderbutton, form.printbutton}) {
+          form.previewbutton, form.changefolderbutton, form.printbutton, form.calibratebutton}) {
         const QRect drawn = captionpixels(button);
         const QRect inside = button->rect().adjusted(2, 2, -2, -2);
         if (drawn.isEmpty() || drawn.height() > button->fontMetrics().height() ||
             !inside.contains(drawn)) {
             found.push_back("caption \"" + button->text().toStdString() + "\" drawn " +
                             std::to_string(drawn.width()) + "x" + std::to_string(drawn.height()));
+        }
+    }
+    for (QLabel* label : {form.paperlabel, form.decadeslabel, form.pagesizelabel, form.marginlabel,
+                          form.saveinlabel, form.measuredlabel}) {
+        QString shown = label->text();
+        shown.remove(QLatin1Char('&'));
+        const int needs = label->fontMetrics().horizontalAdvance(shown);
+        if (needs > label->contentsRect().width()) {
+            found.push_back("label \"" + shown.toStdString() + "\" needs " + std::to_string(needs) +
+                            " px of " + std::to_string(label->contentsRect().width()));
         }
     }
     QPlainTextEdit* help = form.Memo1;

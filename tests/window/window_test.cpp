@@ -256,6 +256,8 @@ TEST_F(Window, TabMovesTheFocusThroughTheSixControlsInOrderThenTheAddedOnes)
                                  form.saveinfield,
                                  form.changefolderbutton,
                                  form.printbutton,
+                                 form.measuredfield,
+                                 form.calibratebutton,
                                  form.Button1};
     for (const QWidget* next : expected) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);

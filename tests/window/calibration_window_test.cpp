@@ -1,0 +1,239 @@
+// The printer's correction in the window: the calibration page's rulers as
+// measured, checked by the core, kept per printer across windows, and
+// applied to what the window saves exactly as the tool's --measured is.
+#include <gtest/gtest.h>
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSettings>
+#include <QTest>
+#include <cstdio>
+#include <memory>
+
+#include "app/Unit1.h"
+#include "papers/papers.h"
+#include "scripted.h"
+
+using namespace tarvelin;
+
+namespace {
+
+QSettings windowsettings()
+{
+    return QSettings(QSettings::NativeFormat, QSettings::UserScope, "Tarvelin", "Tarvelin");
+}
+
+// Lengths near the calibration page's own rulers on Letter with the default
+// margin: f times the nominal length, written as the user would type them.
+std::string measuredletter(double across, double along)
+{
+    pageoptions page;
+    page.size = parsepagesize("letter");
+    page.margin = defaultmargin;
+    const pageframe frame = calibrationpage().frame(page);
+    char text[64];
+    std::snprintf(text, sizeof text, "%.1f,%.1f", 10.0 * frame.fieldwidth * across,
+                  10.0 * frame.fieldheight * along);
+    return text;
+}
+
+class WindowCalibration : public ::testing::Test {
+protected:
+    WindowCalibration()
+    {
+        // Only ever the run's scratch settings, which the test program sets up.
+        const QString file = windowsettings().fileName();
+        if (!file.startsWith(QString::fromLocal8Bit(qgetenv("XDG_CONFIG_HOME")) + "/")) {
+            ADD_FAILURE() << "the settings are not the run's own: " << file.toStdString();
+            std::abort();
+        }
+        windowsettings().clear();
+        open();
+    }
+    ~WindowCalibration() override
+    {
+        form.reset();
+        windowsettings().clear();
+    }
+
+    void open()
+    {
+        form.reset();
+        form = std::make_unique<TForm1>(&chooser, &dialogs);
+        form->setprintchooser(&printers);
+        form->setfolderchooser(&folders);
+        form->show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+    }
+
+    // The print dialog picks the printer; the print service is not there, so
+    // nothing is sent, but the window now corrects for that printer.
+    void chooseprinter(const char* name)
+    {
+        const noservice none;
+        printers.reply = printchoice{name, 1, "Letter", 215.9, 279.4};
+        form->printbutton->click();
+        printers.reply.reset();
+    }
+
+    void chooseletter()
+    {
+        form->pagesizechooser->setCurrentIndex(form->pagesizechooser->findData("letter"));
+    }
+
+    void calibrate(const std::string& measured)
+    {
+        form->measuredfield->setText(QString::fromStdString(measured));
+        form->calibratebutton->click();
+    }
+
+    // The files the tool writes in a folder of its own for these options.
+    std::string tool(const std::string& options, const std::string& paper)
+    {
+        const testutil::tempdir out;
+        const auto cli =
+            testutil::run(testutil::shellquote(TARVELIN_CLI) + " -d " +
+                          testutil::shellquote(out.path()) + " " + options + " " + paper + " 2>&1");
+        EXPECT_EQ(cli.status, 0) << cli.output;
+        const auto files = out.entries();
+        EXPECT_EQ(files.size(), 1u) << cli.output;
+        return files.empty() ? std::string() : testutil::readfile(out.file(files.front()));
+    }
+
+    const testutil::fixeddate date{"1700000000"};
+    inside here;
+    scriptedchooser chooser;
+    recordingdialogs dialogs;
+    scriptedprinters printers;
+    scriptedfolders folders;
+    std::unique_ptr<TForm1> form;
+};
+
+TEST_F(WindowCalibration, WhatIsSavedForTheCalibratedPrinterIsTheToolsFileWithItsMeasured)
+{
+    const std::string measured = measuredletter(0.98, 1.03);
+    chooseprinter("Office");
+    chooseletter();
+    EXPECT_FALSE(form->correctionlabel->isVisible());
+    calibrate(measured);
+    EXPECT_TRUE(dialogs.errors.size() == 1 && dialogs.errors[0].rfind("Niet afgedrukt", 0) == 0)
+        << "only the print without a service failed";
+    ASSERT_FALSE(dialogs.informations.empty());
+    EXPECT_EQ(dialogs.informations.back(), "Correctie bewaard voor Office");
+    EXPECT_TRUE(form->correctionlabel->isVisible());
+    EXPECT_EQ(form->correctionlabel->text(), "Correctie actief voor Office");
+
+    form->Button1->click();
+    form->paperchooser->setCurrentIndex(form->paperchooser->findData("weibull"));
+    form->chosenpaperbutton->click();
+    const std::string options = "--size letter --margin 10 --measured " + measured;
+    const std::string millimeter = testutil::readfile(here.dir().file("millimeter-letter.pdf"));
+    EXPECT_EQ(millimeter, tool(options, "millimeter"));
+    EXPECT_NE(millimeter, tool("--size letter", "millimeter"));
+    EXPECT_EQ(testutil::readfile(here.dir().file("weibull-letter.pdf")), tool(options, "weibull"));
+
+    // The calibration page itself stays nominal, so that it can be measured again.
+    form->paperchooser->setCurrentIndex(form->paperchooser->findData("calibration"));
+    form->chosenpaperbutton->click();
+    EXPECT_EQ(testutil::readfile(here.dir().file("calibration-letter.pdf")),
+              tool("--size letter", "calibration"));
+}
+
+TEST_F(WindowCalibration, RefusalsShowTheCoresMessageAndKeepNothing)
+{
+    chooseprinter("Office");
+    chooseletter();
+    pageoptions letter;
+    letter.size = parsepagesize("letter");
+    letter.margin = defaultmargin;
+    for (const std::string& bad : {std::string("abc"), std::string("200"), std::string("0,250"),
+                                   measuredletter(1.06, 1.0), measuredletter(1.0, 0.94)}) {
+        std::string expected;
+        try {
+            static_cast<void>(measuredcalibration(parsemeasured(bad), letter));
+        } catch (const pageerror& e) {
+            expected = e.what();
+        }
+        ASSERT_FALSE(expected.empty()) << bad << " is taken by the core";
+        dialogs.errors.clear();
+        calibrate(bad);
+        ASSERT_EQ(dialogs.errors.size(), 1u) << bad;
+        EXPECT_EQ(dialogs.errors[0], expected);
+        EXPECT_FALSE(form->correctionlabel->isVisible()) << bad;
+    }
+    open();
+    EXPECT_FALSE(form->correctionlabel->isVisible());
+    form->Button1->click();
+    EXPECT_EQ(testutil::readfile(here.dir().file("millimeter.pdf")), tool("", "millimeter"));
+}
+
+TEST_F(WindowCalibration, KeptPerPrinterAcrossWindowsUntilForgotten)
+{
+    const std::string measured = measuredletter(1.02, 0.99);
+    chooseprinter("Office");
+    chooseletter();
+    calibrate(measured);
+    open();
+    chooseletter();
+    EXPECT_TRUE(form->correctionlabel->isVisible());
+    EXPECT_EQ(form->measuredfield->text(), QString::fromStdString(measured));
+    form->ComboBox1->setEditText("English");
+    EXPECT_EQ(form->correctionlabel->text(), "Correction in force for Office");
+    form->Button1->click();
+    EXPECT_EQ(testutil::readfile(here.dir().file("millimeter-letter.pdf")),
+              tool("--size letter --measured " + measured, "millimeter"));
+
+    // Another printer has none of it; going back brings it back.
+    chooseprinter("Hall");
+    EXPECT_FALSE(form->correctionlabel->isVisible());
+    EXPECT_TRUE(form->measuredfield->text().isEmpty());
+    form->Button1->click();
+    EXPECT_EQ(testutil::readfile(here.dir().file("millimeter-letter.pdf")),
+              tool("--size letter", "millimeter"));
+    chooseprinter("Office");
+    EXPECT_TRUE(form->correctionlabel->isVisible());
+
+    // An empty field forgets it, for this window and the next.
+    dialogs.informations.clear();
+    calibrate("");
+    ASSERT_EQ(dialogs.informations.size(), 1u);
+    EXPECT_EQ(dialogs.informations[0], "No correction any more for Office");
+    EXPECT_FALSE(form->correctionlabel->isVisible());
+    open();
+    EXPECT_FALSE(form->correctionlabel->isVisible());
+}
+
+TEST_F(WindowCalibration, TextsAndMnemonicsInBothLanguages)
+{
+    struct language {
+        const char* name;
+        const char* measured;
+        const char* hint;
+        const char* calibrate;
+        Qt::Key field;
+        Qt::Key button;
+    };
+    form->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+    EXPECT_EQ(form->measuredlabel->buddy(), form->measuredfield);
+    for (const language& l : {language{"English", "M&easured:", "across,along in mm", "&Calibrate",
+                                       Qt::Key_E, Qt::Key_C},
+                              language{"Nederlands", "Geme&ten:", "dwars,langs in mm",
+                                       "Ka&libreren", Qt::Key_T, Qt::Key_L}}) {
+        form->ComboBox1->setEditText(l.name);
+        EXPECT_EQ(form->measuredlabel->text(), l.measured);
+        EXPECT_EQ(form->measuredfield->placeholderText(), l.hint);
+        EXPECT_EQ(form->calibratebutton->text(), l.calibrate);
+        form->Button1->setFocus();
+        QTest::keyClick(form.get(), l.field, Qt::AltModifier);
+        EXPECT_TRUE(form->measuredfield->hasFocus()) << l.name;
+        form->measuredfield->setText("x");
+        dialogs.errors.clear();
+        QTest::keyClick(form.get(), l.button, Qt::AltModifier);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !dialogs.errors.empty(); })) << l.name;
+    }
+}
+
+}  // namespace
