@@ -1,29 +1,19 @@
-// Printing through a real CUPS scheduler that the test starts for itself:
-// its own configuration folder and socket, a Letter queue with cups-filters'
-// generic PDF printer driver writing the printed result to a file, stopped
-// at the end. Where the scheduler cannot start the tests say so and skip.
+// Printing through a real CUPS scheduler that the test starts for itself,
+// with a Letter queue writing the printed result to a file. Where the
+// scheduler cannot start the tests say so and skip.
 #include "print/print.h"
 
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <spawn.h>
-#include <sys/stat.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
-#include <chrono>
 #include <filesystem>
-#include <fstream>
 #include <memory>
 #include <regex>
 #include <string>
-#include <thread>
 #include <vector>
 
+#include "cupsscheduler.h"
 #include "process.h"
 #include "testutil.h"
-
-extern char** environ;
 
 namespace {
 
@@ -31,123 +21,9 @@ using namespace tarvelin;
 namespace fs = std::filesystem;
 using testutil::shellquote;
 
-const char* const genericpdf = "/usr/share/ppd/cupsfilters/Generic-PDF_Printer-PDF.ppd";
-const char* const cupsd = "/usr/sbin/cupsd";
-
-class scheduler {
-public:
-    scheduler()
-    {
-        // The scheduler runs its filters as another user: they must reach the folder.
-        ::chmod(dir.path().c_str(), 0755);
-        for (const char* sub : {"spool", "cache", "state", "log", "ppd"}) {
-            fs::create_directory(dir.file(sub));
-        }
-        for (const char* sub : {"tmp", "out"}) {
-            fs::create_directory(dir.file(sub));
-            ::chmod(dir.file(sub).c_str(), 0777);
-        }
-        socket = dir.file("cups.sock");
-        testutil::writefile(dir.file("cupsd.conf"),
-                            "Listen " + socket +
-                                "\nLogLevel info\nWebInterface No\nBrowsing No\n"
-                                "DefaultAuthType None\n"
-                                "<Location />\n  Order allow,deny\n  Allow all\n</Location>\n"
-                                "<Policy default>\n  <Limit All>\n    Order deny,allow\n"
-                                "    Allow all\n  </Limit>\n</Policy>\n");
-        const std::string& d = dir.path();
-        testutil::writefile(dir.file("cups-files.conf"),
-                            "ServerRoot " + d + "\nRequestRoot " + d + "/spool\nCacheDir " + d +
-                                "/cache\nStateDir " + d + "/state\nTempDir " + d +
-                                "/tmp\nAccessLog " + d + "/log/access_log\nErrorLog " + d +
-                                "/log/error_log\nPageLog " + d +
-                                "/log/page_log\nServerBin /usr/lib/cups\n"
-                                "DataDir /usr/share/cups\nFileDevice Yes\nPrintcap " +
-                                d + "/printcap\n");
-        if (!fs::exists(cupsd) || !fs::exists(genericpdf)) {
-            problem = "cupsd or cups-filters' generic PDF driver is not installed";
-            return;
-        }
-        const std::vector<std::string> args = {
-            cupsd, "-f", "-c", dir.file("cupsd.conf"), "-s", dir.file("cups-files.conf")};
-        std::vector<char*> argv;
-        for (const std::string& a : args) {
-            argv.push_back(const_cast<char*>(a.c_str()));
-        }
-        argv.push_back(nullptr);
-        if (::posix_spawn(&pid, cupsd, nullptr, nullptr, argv.data(), environ) != 0) {
-            pid = -1;
-            problem = "cupsd could not be started";
-            return;
-        }
-        for (int i = 0; i < 100 && !ready(); ++i) {
-            int status = 0;
-            if (::waitpid(pid, &status, WNOHANG) == pid) {
-                pid = -1;
-                problem = "cupsd exited at once: " + log();
-                return;
-            }
-            std::this_thread::sleep_for(std::chrono::milliseconds(100));
-        }
-        if (!ready()) {
-            problem = "cupsd did not answer within 10 s: " + log();
-            return;
-        }
-        const auto r = lp("lpadmin -p Letter -E -v file:" + shellquote(dir.file("out/letter.pdf")) +
-                          " -P " + genericpdf + " -o PageSize=Letter");
-        if (r.status != 0) {
-            problem = "the Letter queue could not be made: " + r.output;
-        }
-    }
-    ~scheduler()
-    {
-        if (pid > 0) {
-            ::kill(pid, SIGTERM);
-            int status = 0;
-            ::waitpid(pid, &status, 0);
-        }
-    }
-    scheduler(const scheduler&) = delete;
-    scheduler& operator=(const scheduler&) = delete;
-
-    // A CUPS command line against this scheduler (the test's own fixed commands).
-    [[nodiscard]] testutil::commandresult lp(const std::string& command) const
-    {
-        return testutil::run("CUPS_SERVER=" + shellquote(socket) + " " + command + " 2>&1");
-    }
-    [[nodiscard]] std::string environment() const { return "CUPS_SERVER=" + socket; }
-    [[nodiscard]] std::string log() const
-    {
-        return testutil::readfile(dir.file("log/error_log")).substr(0, 2000);
-    }
-    // The printed result of the last finished job on the Letter queue.
-    [[nodiscard]] std::string printed() const { return dir.file("out/letter.pdf"); }
-
-    // Waits until the queue has no unfinished job.
-    [[nodiscard]] bool idle() const
-    {
-        for (int i = 0; i < 300; ++i) {
-            const auto r = lp("lpstat -o Letter");
-            if (r.status == 0 && r.output.empty()) {
-                return true;
-            }
-            std::this_thread::sleep_for(std::chrono::milliseconds(100));
-        }
-        return false;
-    }
-
-    testutil::tempdir dir;
-    std::string socket;
-    std::string problem;  // why the scheduler is not there; empty when it is
-
-private:
-    [[nodiscard]] bool ready() const { return fs::exists(socket) && lp("lpstat -r").status == 0; }
-    pid_t pid = -1;
-};
-
 class Printing : public testing::Test {
 protected:
-    static void SetUpTestSuite() { cups = std::make_unique<scheduler>(); }
+    static void SetUpTestSuite() { cups = std::make_unique<testutil::cupsscheduler>(); }
     static void TearDownTestSuite() { cups.reset(); }
     void SetUp() override
     {
@@ -173,24 +49,10 @@ protected:
         return {status, cli.out(), cli.err()};
     }
 
-    static std::unique_ptr<scheduler> cups;
+    static std::unique_ptr<testutil::cupsscheduler> cups;
 };
 
-std::unique_ptr<scheduler> Printing::cups;
-
-// The millimetre lines along one row or column of the printed page at 254
-// dpi: ten pixels to the millimetre, every tenth a centimetre line.
-void expecttrue(const std::vector<testutil::darkrun>& runs, std::size_t lines,
-                const std::string& what)
-{
-    ASSERT_EQ(runs.size(), lines) << what;
-    for (std::size_t i = 10; i < runs.size(); i += 10) {
-        EXPECT_NEAR(runs[i].centre - runs[i - 10].centre, 100, 1)
-            << what << " centimetre " << i / 10;
-    }
-    EXPECT_NEAR(runs.back().centre - runs.front().centre, 10.0 * static_cast<double>(lines - 1), 1)
-        << what;
-}
+std::unique_ptr<testutil::cupsscheduler> Printing::cups;
 
 TEST_F(Printing, LetterPageOnALetterQueueMeasuresTrue)
 {
@@ -207,8 +69,9 @@ TEST_F(Printing, LetterPageOnALetterQueueMeasuresTrue)
     const testutil::grayimage page = testutil::render(cups->printed(), 254);
     ASSERT_NEAR(page.width, 2159, 1);
     ASSERT_NEAR(page.height, 2794, 1);
-    expecttrue(testutil::darkrunsinrow(page, page.height / 2 + 5), 191, "across");
-    expecttrue(testutil::darkrunsincolumn(page, page.width / 2 + 5), 251, "along");
+    testutil::expectmeasurestrue(testutil::darkrunsinrow(page, page.height / 2 + 5), 191, "across");
+    testutil::expectmeasurestrue(testutil::darkrunsincolumn(page, page.width / 2 + 5), 251,
+                                 "along");
 }
 
 // The paper's own page is taller than Letter: a warning, and the print at
@@ -225,8 +88,9 @@ TEST_F(Printing, DefaultPageOnALetterQueueWarnsAndMeasuresTrue)
     const testutil::grayimage page = testutil::render(cups->printed(), 254);
     ASSERT_NEAR(page.width, 2159, 1);
     ASSERT_NEAR(page.height, 2794, 1);
-    expecttrue(testutil::darkrunsinrow(page, page.height / 2 + 5), 171, "across");
-    expecttrue(testutil::darkrunsincolumn(page, page.width / 2 + 5), 271, "along");
+    testutil::expectmeasurestrue(testutil::darkrunsinrow(page, page.height / 2 + 5), 171, "across");
+    testutil::expectmeasurestrue(testutil::darkrunsincolumn(page, page.width / 2 + 5), 271,
+                                 "along");
 }
 
 TEST_F(Printing, RefusedJobsExitOneWithTheReasonAndKeepTheFile)

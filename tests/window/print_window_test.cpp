@@ -4,11 +4,20 @@
 #include <gtest/gtest.h>
 
 #include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
+#include <QSettings>
 #include <QTest>
-#include <cstdlib>
+#include <memory>
+#include <optional>
+#include <regex>
+#include <string>
+#include <vector>
 
 #include "app/Unit1.h"
+#include "cupsscheduler.h"
+#include "papers/papers.h"
 #include "print/print.h"
 #include "scripted.h"
 
@@ -90,6 +99,115 @@ TEST_F(WindowPrint, ButtonTextFollowsTheLanguage)
     EXPECT_EQ(form.printbutton->text(), "Prin&t...");
     form.ComboBox1->setEditText("Nederlands");
     EXPECT_EQ(form.printbutton->text(), "&Afdrukken...");
+}
+
+}  // namespace
+
+namespace {
+
+// Print... to a real scheduler's Letter queue, the dialog answered through
+// the window's seam, and the printed result measured.
+class WindowPrintToScheduler : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { cups = std::make_unique<testutil::cupsscheduler>(); }
+    static void TearDownTestSuite() { cups.reset(); }
+
+    WindowPrintToScheduler() : form(&chooser, &dialogs)
+    {
+        form.setprintchooser(&printers);
+        form.show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&form));
+    }
+    void SetUp() override
+    {
+        if (!printingavailable()) {
+            GTEST_SKIP() << "this build has no print service to talk to";
+        }
+        if (!cups->problem.empty()) {
+            GTEST_SKIP() << "no CUPS scheduler for the printing tests: " << cups->problem;
+        }
+        service.emplace(cups->socket);
+    }
+
+    static std::unique_ptr<testutil::cupsscheduler> cups;
+    const testutil::fixeddate date{"1700000000"};
+    inside here;
+    scriptedchooser chooser;
+    recordingdialogs dialogs;
+    scriptedprinters printers;
+    TForm1 form;
+    std::optional<printservice> service;
+};
+
+std::unique_ptr<testutil::cupsscheduler> WindowPrintToScheduler::cups;
+
+TEST_F(WindowPrintToScheduler, LetterMillimetrePageFromTheWindowMeasuresTrue)
+{
+    form.pagesizechooser->setCurrentIndex(form.pagesizechooser->findData("letter"));
+    printers.reply = letter;
+    form.printbutton->click();
+    EXPECT_EQ(dialogs.errors, std::vector<std::string>{});
+    ASSERT_EQ(dialogs.informations.size(), 1u);
+    const std::regex sent("Afgedrukt: millimeter-letter\\.pdf \\(Letter, Letter-[0-9]+\\)");
+    EXPECT_TRUE(std::regex_match(dialogs.informations[0], sent)) << dialogs.informations[0];
+    // Printed from a file of its own, which is gone; nothing in the folder.
+    EXPECT_TRUE(here.dir().entries().empty());
+    ASSERT_TRUE(cups->idle()) << cups->log();
+    EXPECT_EQ(testutil::qpdfproblems(cups->printed()), "");
+    const testutil::grayimage page = testutil::render(cups->printed(), 254);
+    ASSERT_NEAR(page.width, 2159, 1);
+    ASSERT_NEAR(page.height, 2794, 1);
+    testutil::expectmeasurestrue(testutil::darkrunsinrow(page, page.height / 2 + 5), 191, "across");
+    testutil::expectmeasurestrue(testutil::darkrunsincolumn(page, page.width / 2 + 5), 251,
+                                 "along");
+}
+
+}  // namespace
+
+namespace {
+
+// The centimetre lines along one row or column, a given number of pixels
+// apart over the whole grid.
+void expectcentimetres(const std::vector<testutil::darkrun>& runs, double apart,
+                       const std::string& what)
+{
+    ASSERT_GT(runs.size(), 100u) << what;
+    for (std::size_t i = 10; i < runs.size(); i += 10) {
+        EXPECT_NEAR(runs[i].centre - runs[i - 10].centre, apart, 1)
+            << what << " centimetre " << i / 10;
+    }
+}
+
+// A printer calibrated as printing 2 % short across and 3 % long along gets
+// its page drawn larger across and smaller along; the test queue prints
+// true, so the correction shows in the printed result.
+TEST_F(WindowPrintToScheduler, TheChosenPrintersCorrectionIsInThePrint)
+{
+    QSettings(QSettings::NativeFormat, QSettings::UserScope, "Tarvelin", "Tarvelin").clear();
+    form.pagesizechooser->setCurrentIndex(form.pagesizechooser->findData("letter"));
+    pageoptions letterpage;
+    letterpage.size = parsepagesize("letter");
+    letterpage.margin = defaultmargin;
+    const pageframe ruler = calibrationpage().frame(letterpage);
+    const std::string measured = std::to_string(ruler.fieldwidth * 10 * 98 / 100) + "," +
+                                 std::to_string(ruler.fieldheight * 10 * 103 / 100);
+    const calibration correction = measuredcalibration(parsemeasured(measured), letterpage);
+    printers.reply = letter;
+    form.printbutton->click();  // Letter is now the printer the window corrects for
+    ASSERT_TRUE(cups->idle()) << cups->log();
+    form.measuredfield->setText(QString::fromStdString(measured));
+    form.calibratebutton->click();
+    ASSERT_TRUE(form.correctionlabel->isVisible()) << dialogs.errors.size();
+    form.printbutton->click();
+    EXPECT_EQ(dialogs.errors, std::vector<std::string>{});
+    ASSERT_TRUE(cups->idle()) << cups->log();
+    const testutil::grayimage page = testutil::render(cups->printed(), 254);
+    ASSERT_NEAR(page.width, 2159, 1);
+    expectcentimetres(testutil::darkrunsinrow(page, page.height / 2 + 5),
+                      100 * static_cast<double>(correction.across), "across");
+    expectcentimetres(testutil::darkrunsincolumn(page, page.width / 2 + 5),
+                      100 * static_cast<double>(correction.along), "along");
+    QSettings(QSettings::NativeFormat, QSettings::UserScope, "Tarvelin", "Tarvelin").clear();
 }
 
 }  // namespace

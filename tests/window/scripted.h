@@ -10,6 +10,9 @@
 #include <QPushButton>
 #include <QTimer>
 #include <QWidget>
+#ifdef TARVELIN_TEST_CUPS
+#include <cups/cups.h>
+#endif
 #include <cstdlib>
 #include <deque>
 #include <filesystem>
@@ -71,31 +74,50 @@ public:
     int asked = 0;
 };
 
-// A print service that is not there: the core's libcups answer is real.
-class noservice {
+// The print service the window's printing talks to, for the scope. libcups
+// reads CUPS_SERVER once and keeps it, so it is told as well.
+class printservice {
 public:
-    noservice() : socket(dir.file("none.sock"))
+    explicit printservice(const std::string& socket)
     {
         if (const char* old = std::getenv("CUPS_SERVER"); old != nullptr) {
             previous = old;
         }
         ::setenv("CUPS_SERVER", socket.c_str(), 1);
+        tellcups();
     }
-    ~noservice()
+    ~printservice()
     {
         if (previous) {
             ::setenv("CUPS_SERVER", previous->c_str(), 1);
         } else {
             ::unsetenv("CUPS_SERVER");
         }
+        tellcups();
     }
-    noservice(const noservice&) = delete;
-    noservice& operator=(const noservice&) = delete;
+    printservice(const printservice&) = delete;
+    printservice& operator=(const printservice&) = delete;
+
+private:
+    static void tellcups()
+    {
+#ifdef TARVELIN_TEST_CUPS
+        // Back to its default, which it reads from the environment again.
+        cupsSetServer(nullptr);
+#endif
+    }
+    std::optional<std::string> previous;
+};
+
+// A print service that is not there: the core's libcups answer is real.
+class noservice {
+public:
+    noservice() : socket(dir.file("none.sock")), server(socket) {}
 
 private:
     testutil::tempdir dir;
     std::string socket;
-    std::optional<std::string> previous;
+    printservice server;
 };
 
 inline void PrintTo(const QString& text, std::ostream* os)
