@@ -83,16 +83,18 @@ std::vector<bool> fittinglabels(std::span<const scalelabel> labels, int size, ex
     std::iota(order.begin(), order.end(), std::size_t{0});
     std::stable_sort(order.begin(), order.end(),
                      [&](std::size_t a, std::size_t b) { return labels[a].rank < labels[b].rank; });
+    std::vector<extended> ends(labels.size());
+    for (std::size_t i = 0; i < labels.size(); ++i) {
+        ends[i] = labels[i].start + helveticawidth(labels[i].text, size);
+    }
     std::vector<bool> kept(labels.size(), false);
     for (const std::size_t i : order) {
         const extended from = labels[i].start;
-        const extended to = from + helveticawidth(labels[i].text, size);
+        const extended to = ends[i];
         bool clear = true;
         for (std::size_t j = 0; j < labels.size() && clear; ++j) {
             if (kept[j]) {
-                const extended otherfrom = labels[j].start;
-                const extended otherto = otherfrom + helveticawidth(labels[j].text, size);
-                clear = to + gap <= otherfrom || otherto + gap <= from;
+                clear = to + gap <= labels[j].start || ends[j] + gap <= from;
             }
         }
         kept[i] = clear;
