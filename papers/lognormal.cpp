@@ -37,18 +37,6 @@ const std::array<std::string, probability::labelled.size()>& percenttexts()
     return texts;
 }
 
-const std::array<std::string, 10>& decadetexts()
-{
-    static const auto texts = [] {
-        std::array<std::string, 10> t;
-        for (std::size_t i = 0; i < t.size(); ++i) {
-            t[i] = std::to_string(i + 1);
-        }
-        return t;
-    }();
-    return texts;
-}
-
 }  // namespace
 
 void drawlognormaldecadesin(tpdf& pdf, TColor color, const pageframe& frame, int /*across*/,
@@ -74,7 +62,7 @@ void drawlognormaldecadesin(tpdf& pdf, TColor color, const pageframe& frame, int
             const extended y = v.at(scales::mainlogs()[i] + d);
             pdf.drawline(color, false, 0.8L, y, right, y);
             if (n != 1 && shown[i]) {
-                pdf.textout(decadetexts()[i], "F5", 0.7L, y - 0.1L, decadelabelsize, color,
+                pdf.textout(scales::decadetexts()[i], "F5", 0.7L, y - 0.1L, decadelabelsize, color,
                             upwards);
             }
         }

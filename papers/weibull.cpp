@@ -123,7 +123,7 @@ void tscalemain(tpdf& pdf, TColor color, const layout& l)
             const extended x = l.t.at(scales::mainlogs()[i] + d);
             pdf.drawline(color, false, x, 0.8L, x, l.top);
             if (n != 1 && shown[i]) {
-                const std::string text = std::to_string(n);
+                const std::string& text = scales::decadetexts()[i];
                 pdf.textout(text, "F5", x - scales::helveticawidth(text, decadelabelsize) / 2, 0.5L,
                             decadelabelsize, color, 0);
             }
