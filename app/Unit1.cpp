@@ -3,13 +3,16 @@
 #include <QComboBox>
 #include <QDir>
 #include <QDoubleSpinBox>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QStringList>
+#include <QTemporaryDir>
 #include <QTimer>
+#include <algorithm>
 #include <array>
 #include <string>
 
@@ -21,6 +24,8 @@
 #include "app/shape.h"
 #include "app/windowfont.h"
 #include "papers/papers.h"
+#include "pdf/savefile.h"
+#include "print/print.h"
 
 using namespace tarvelin;
 
@@ -55,6 +60,9 @@ struct addedtexts {
     const char* pagesize;
     const char* asdesigned;  // the size chooser's first item: the paper's own page
     const char* margin;
+    const char* print;
+    const char* printed;     // followed by the job's title, the printer and the job
+    const char* notprinted;  // followed by the job's title and the reason
 };
 
 namespace {
@@ -139,6 +147,9 @@ const addedtexts dutchadded = {
     "&Formaat:",
     "zoals ontworpen",
     "Ma&rge (mm):",
+    "&Afdrukken...",
+    "Afgedrukt: ",
+    "Niet afgedrukt: ",
 };
 
 const addedtexts englishadded = {
@@ -157,6 +168,9 @@ const addedtexts englishadded = {
     "Page &size:",
     "as designed",
     "Mar&gin (mm):",
+    "Prin&t...",
+    "Printed: ",
+    "Not printed: ",
 };
 
 QPushButton* makebutton(QWidget* parent, const char* text, int left, int top, int width, int height)
@@ -176,6 +190,8 @@ TForm1::TForm1(ColorChooser* chooser, UserDialogs* dialogs, QWidget* parent)
       userdialogs(dialogs != nullptr ? dialogs : owndialogs.get()),
       ownfolderchooser(std::make_unique<QtFolderChooser>(this)),
       folderchooser(ownfolderchooser.get()),
+      ownprintchooser(std::make_unique<QtPrintChooser>(this)),
+      printchooser(ownprintchooser.get()),
       added(&dutchadded),
       ColorDialog1(chooser != nullptr ? *chooser : *ownchooser)
 {
@@ -280,7 +296,8 @@ TForm1::TForm1(ColorChooser* chooser, UserDialogs* dialogs, QWidget* parent)
     saveinlabel->setBuddy(saveinfield);
     changefolderbutton = makebutton(this, "", 536, 384, 105, 25);
     documentsnote = new QLabel(this);
-    documentsnote->setGeometry(128, 412, 513, 17);
+    documentsnote->setGeometry(128, 422, 401, 17);
+    printbutton = makebutton(this, "", 536, 418, 105, 25);
     documentsnote->setVisible(start.documents);
     showsavefolder();
 
@@ -301,6 +318,7 @@ TForm1::TForm1(ColorChooser* chooser, UserDialogs* dialogs, QWidget* parent)
     setTabOrder(marginbox, previewbutton);
     setTabOrder(previewbutton, saveinfield);
     setTabOrder(saveinfield, changefolderbutton);
+    setTabOrder(changefolderbutton, printbutton);
 
     // Every handler runs guarded, so that what it throws reaches the default
     // handler without unwinding through the toolkit.
@@ -326,6 +344,8 @@ TForm1::TForm1(ColorChooser* chooser, UserDialogs* dialogs, QWidget* parent)
             [this] { guarded([this] { changefolder(); }); });
     connect(chosenpaperbutton, &QPushButton::clicked, this,
             [this] { guarded([this] { makechosenpaper(); }); });
+    connect(printbutton, &QPushButton::clicked, this,
+            [this] { guarded([this] { printchosenpaper(); }); });
     connect(previewbutton, &QPushButton::clicked, this,
             [this] { guarded([this] { showpreview(); }); });
     connect(paperchooser, &QComboBox::currentIndexChanged, this, [this] {
@@ -426,6 +446,7 @@ void TForm1::applyaddedtexts()
     pagesizelabel->setText(QString::fromLatin1(added->pagesize));
     pagesizechooser->setItemText(0, QString::fromLatin1(added->asdesigned));
     marginlabel->setText(QString::fromLatin1(added->margin));
+    printbutton->setText(QString::fromLatin1(added->print));
     decadeslabel->setText(QString::fromLatin1(added->decades));
     decadesbox->setSpecialValueText(QString::fromLatin1(added->owndecades));
     for (int i = 0; i < paperchooser->count(); ++i) {
@@ -468,6 +489,70 @@ void TForm1::makechosenpaper()
     const pageoptions page = chosenpage();
     makepaper(paper, currentcolor(), savepath(savefolder, paper.filenamefor(page)), userdialogs,
               page, chosenoptions());
+}
+
+void TForm1::setprintchooser(PrintChooser* chooser)
+{
+    printchooser = chooser != nullptr ? chooser : ownprintchooser.get();
+}
+
+// The chosen paper as Make would save it, printed through the print service
+// at full size from a file of its own that goes when the job is sent.
+void TForm1::printchosenpaper()
+{
+    const paperkind& paper = chosenpaper();
+    const pageoptions page = chosenpage();
+    const paperoptions options = chosenoptions();
+    // Refused before the dialog when the page has no room for the paper.
+    const pageframe frame = paper.frame(page, options);
+    const auto choice = printchooser->choose();
+    if (!choice) {
+        return;
+    }
+    const std::string title = paper.filenamefor(page);
+    const std::string warning =
+        misfitwarning(frame.widthmm, frame.heightmm, choice->medianame.toStdString(),
+                      static_cast<extended>(choice->mediawidthmm),
+                      static_cast<extended>(choice->mediaheightmm), [&](std::string_view size) {
+                          pageoptions other = page;
+                          other.size = parsepagesize(size);
+                          try {
+                              static_cast<void>(paper.frame(other, options));
+                              return true;
+                          } catch (const pageerror&) {
+                              return false;
+                          }
+                      });
+    if (!warning.empty()) {
+        userdialogs->information(warning);
+    }
+    QTemporaryDir scratch;
+    if (!scratch.isValid()) {
+        userdialogs->error(added->notprinted + title + ": " + scratch.errorString().toStdString());
+        return;
+    }
+    tpdf pdf(userdialogs);
+    paper.draw(pdf, currentcolor(), page, options);
+    printjob job;
+    job.path = QFile::encodeName(scratch.filePath(QString::fromStdString(title))).toStdString();
+    replacefile(job.path, pdf.text());
+    job.title = title;
+    if (!choice->printer.isEmpty()) {
+        job.printer = choice->printer.toStdString();
+    }
+    job.widthmm = frame.widthmm;
+    job.heightmm = frame.heightmm;
+    for (int copy = 0; copy < std::max(1, choice->copies); ++copy) {
+        const printoutcome outcome = printdocument(job);
+        if (!outcome.sent) {
+            userdialogs->error(added->notprinted + title + ": " + outcome.reason);
+            return;
+        }
+        if (copy + 1 == std::max(1, choice->copies)) {
+            userdialogs->information(added->printed + title + " (" + outcome.printer + ", " +
+                                     outcome.jobid + ")");
+        }
+    }
 }
 
 void TForm1::showpreview()

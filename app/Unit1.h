@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "app/colordialog.h"
+#include "app/printchoice.h"
 #include "app/savefolder.h"
 #include "pdf/dialogs.h"
 
@@ -51,7 +52,8 @@ public:
     QLabel* saveinlabel;
     QLineEdit* saveinfield;
     QPushButton* changefolderbutton;
-    QLabel* documentsnote;  // shown while the files go to Documents by default
+    QLabel* documentsnote;     // shown while the files go to Documents by default
+    QPushButton* printbutton;  // prints the chosen paper, size and decades included
     // ... and the paper to preview, with the button that opens its preview.
     QLabel* paperlabel;
     QComboBox* paperchooser;
@@ -82,6 +84,8 @@ public:
     [[nodiscard]] QString saveinfolder() const;
     // Not owned; nullptr goes back to the toolkit's folder dialog.
     void setfolderchooser(FolderChooser* chooser);
+    // Not owned; nullptr goes back to the system's print dialog.
+    void setprintchooser(PrintChooser* chooser);
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -97,6 +101,7 @@ private:
     [[nodiscard]] tarvelin::pageoptions chosenpage() const;
     [[nodiscard]] tarvelin::paperoptions chosenoptions() const;
     void makechosenpaper();
+    void printchosenpaper();
     void showpreview();
     void updatepreview();
     [[nodiscard]] textroom textroomof() const;
@@ -106,6 +111,8 @@ private:
     tarvelin::UserDialogs* userdialogs;
     std::unique_ptr<FolderChooser> ownfolderchooser;
     FolderChooser* folderchooser;
+    std::unique_ptr<PrintChooser> ownprintchooser;
+    PrintChooser* printchooser;
     QString savefolder;
     const addedtexts* added;
     PreviewWindow* preview = nullptr;

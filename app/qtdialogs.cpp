@@ -5,6 +5,7 @@
 #include <QFileInfo>
 #include <QMessageBox>
 #include <QUrl>
+#include <stdexcept>
 
 using namespace tarvelin;
 
@@ -12,13 +13,18 @@ namespace {
 
 QMessageBox::StandardButton showbox(QWidget* owner, QMessageBox::Icon icon, const std::string& text,
                                     QMessageBox::StandardButtons buttons,
-                                    QMessageBox::StandardButton defaultbutton)
+                                    QMessageBox::StandardButton defaultbutton,
+                                    const std::string& detail = {})
 {
     QMessageBox box(icon, QApplication::applicationDisplayName(), messagetext(text), buttons,
                     owner);
     // File names are shown as they are, never taken for markup.
     box.setTextFormat(Qt::PlainText);
     box.setDefaultButton(defaultbutton);
+    if (!detail.empty()) {
+        // Behind "Show Details...": the visible text stays the same for every failure.
+        box.setDetailedText(QString::fromStdString(detail));
+    }
     return static_cast<QMessageBox::StandardButton>(box.exec());
 }
 
@@ -56,10 +62,17 @@ void QtDialogs::error(const std::string& text)
     showbox(owner, QMessageBox::Critical, text, QMessageBox::Ok, QMessageBox::Ok);
 }
 
+void QtDialogs::errorwithreason(const std::string& text, const std::string& reason)
+{
+    showbox(owner, QMessageBox::Critical, text, QMessageBox::Ok, QMessageBox::Ok, reason);
+}
+
 void QtDialogs::opendocument(const std::string& path)
 {
     // A file URL goes to the desktop's handler directly; no shell sees the name.
     // The name is UTF-8, as the core has it.
     const QString absolute = QFileInfo(QString::fromStdString(path)).absoluteFilePath();
-    QDesktopServices::openUrl(QUrl::fromLocalFile(absolute));
+    if (!QDesktopServices::openUrl(QUrl::fromLocalFile(absolute))) {
+        throw std::runtime_error("the desktop found no program to open PDF files");
+    }
 }

@@ -16,6 +16,8 @@ public:
     tarvelin::Answer question(const std::string& text) override;
     void error(const std::string& text) override;
     void opendocument(const std::string& path) override;
+    // The reason as the box's detail text.
+    void errorwithreason(const std::string& text, const std::string& reason) override;
 
 private:
     QWidget* owner;

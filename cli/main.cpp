@@ -1,3 +1,4 @@
+#include <csignal>
 #include <iostream>
 
 #include "cli/opener.h"
@@ -45,7 +46,14 @@ int wmain(int argc, wchar_t** argv)
 #else
 int main(int argc, char** argv)
 {
+    // A reader that goes away (tarvelin-cli all | head -1) must not stop the
+    // papers: the failed write is noticed and reported at the end instead.
+    std::signal(SIGPIPE, SIG_IGN);
+    descriptorbuf outbuf(1);
+    descriptorbuf errbuf(2);
+    std::ostream out(&outbuf);
+    std::ostream err(&errbuf);
     const std::vector<std::string> args(argv + 1, argv + argc);
-    return runcli(args, std::cout, std::cerr, openwithviewer);
+    return runcli(args, out, err, openwithviewer);
 }
 #endif

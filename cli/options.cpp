@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "cli/paths.h"
+#include "pdf/terminaltext.h"
 
 using namespace tarvelin;
 
@@ -40,23 +41,7 @@ constexpr std::array<namedcolor, 16> basiccolors = {{
 // message into several lines nor send commands to the terminal.
 std::string quoted(std::string_view s)
 {
-    static constexpr char hex[] = "0123456789abcdef";
-    std::string out = "\"";
-    for (const char ch : s) {
-        const auto c = static_cast<unsigned char>(ch);
-        if (c == '\n') {
-            out += "\\n";
-        } else if (c == '\t') {
-            out += "\\t";
-        } else if (c < 0x20 || c == 0x7F) {
-            out += "\\x";
-            out += hex[c >> 4];
-            out += hex[c & 15];
-        } else {
-            out += ch;
-        }
-    }
-    return out + "\"";
+    return "\"" + terminaltext(s) + "\"";
 }
 
 [[noreturn]] void usage(const std::string& message)

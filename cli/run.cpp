@@ -1,48 +1,111 @@
 #include "cli/run.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
 #include <exception>
+#include <optional>
+#include <stdexcept>
 
 #include "cli/opener.h"
 #include "cli/options.h"
+#include "pdf/saveflow.h"
+#include "pdf/terminaltext.h"
 #include "print/print.h"
+
+std::streamsize descriptorbuf::xsputn(const char* s, std::streamsize n)
+{
+    std::streamsize done = 0;
+    while (done < n && error == 0) {
+        const ssize_t w = ::write(fd, s + done, static_cast<std::size_t>(n - done));
+        if (w < 0) {
+            if (errno != EINTR) {
+                error = errno;
+            }
+            continue;
+        }
+        done += w;
+    }
+    return done;
+}
+
+descriptorbuf::int_type descriptorbuf::overflow(int_type c)
+{
+    if (traits_type::eq_int_type(c, traits_type::eof())) {
+        return traits_type::not_eof(c);
+    }
+    const char ch = traits_type::to_char_type(c);
+    return xsputn(&ch, 1) == 1 ? c : traits_type::eof();
+}
 
 using namespace tarvelin;
 
 namespace {
 
-// Speaks for the user at the terminal: never asks, opens only with --open.
-class terminaldialogs : public UserDialogs {
-public:
-    terminaldialogs(std::ostream& output, std::ostream& errors, bool openwhensaved,
-                    const documentopener& viewer)
-        : out(output), err(errors), open(openwhensaved), opener(viewer)
-    {
+// The descriptor behind a stream, when it has one.
+std::optional<int> descriptorof(std::ostream& stream)
+{
+    if (const auto* buf = dynamic_cast<descriptorbuf*>(stream.rdbuf()); buf != nullptr) {
+        return buf->descriptor();
     }
-    void information(const std::string& text) override { out << text << '\n' << std::flush; }
-    Answer question(const std::string& /*text*/) override
-    {
-        return open ? Answer::yes : Answer::no;
-    }
-    void error(const std::string& text) override
-    {
-        ++failures;
-        err << text << '\n' << std::flush;
-    }
-    void opendocument(const std::string& path) override
-    {
-        if (!opener(path)) {
-            err << "tarvelin-cli: could not open " << path << " in a PDF viewer (" << viewerhint
-                << ")\n";
-        }
-    }
-    int failures = 0;
+    return std::nullopt;
+}
 
-private:
-    std::ostream& out;
-    std::ostream& err;
-    bool open;
-    const documentopener& opener;
-};
+// Whether target is "-" or names the very file the stream writes to (for
+// example /dev/stdout): renaming a new file over it would not reach it, or
+// would mix the messages into the document.
+bool meansout(const std::string& target, std::ostream& out)
+{
+    if (target == "-") {
+        return true;
+    }
+    const auto fd = descriptorof(out);
+    struct stat a {};
+    struct stat b {};
+    return fd && ::fstat(*fd, &a) == 0 && ::stat(target.c_str(), &b) == 0 && a.st_dev == b.st_dev &&
+           a.st_ino == b.st_ino;
+}
+
+std::string writereason(std::ostream& stream)
+{
+    if (const auto* buf = dynamic_cast<descriptorbuf*>(stream.rdbuf());
+        buf != nullptr && buf->failure() != 0) {
+        return std::strerror(buf->failure());
+    }
+    return "";
+}
+
+// The document on out instead of in a file, with the same messages.
+bool writetoout(const std::string& name, const std::string& bytes, std::ostream& out,
+                UserDialogs& dialogs)
+{
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    out.flush();
+    if (!out) {
+        const std::string reason = writereason(out);
+        dialogs.errorwithreason(failuretext(name), reason.empty() ? "write error" : reason);
+        // Said once, as this save's failure, not again at the end of the run.
+        out.clear();
+        return false;
+    }
+    dialogs.information(savedtext(name));
+    return true;
+}
+
+// Standard output checked at the end, as GNU tools do: whatever went wrong
+// with a message on the way is said once.
+int finish(std::ostream& out, std::ostream& err, int status)
+{
+    out.flush();
+    if (out) {
+        return status;
+    }
+    const std::string reason = writereason(out);
+    err << "tarvelin-cli: write error" + (reason.empty() ? "" : ": " + reason) + '\n' << std::flush;
+    return status == 0 ? 1 : status;
+}
 
 // Prints one saved paper; false, with the print service's reason on err,
 // when the job was refused. The file stays either way.
@@ -68,13 +131,15 @@ bool printpaper(const clioptions& options, const paperkind& paper, const std::st
     };
     const printoutcome outcome = printdocument(job);
     if (!outcome.warning.empty()) {
-        err << "tarvelin-cli: " << outcome.warning << '\n';
+        err << "tarvelin-cli: " << terminaltext(outcome.warning) << '\n';
     }
     if (!outcome.sent) {
-        err << "tarvelin-cli: could not print " << path << ": " << outcome.reason << '\n';
+        err << "tarvelin-cli: could not print " << terminaltext(path) << ": "
+            << terminaltext(outcome.reason) << '\n';
         return false;
     }
-    out << "Sent " << path << " to " << outcome.printer << " as job " << outcome.jobid << ".\n"
+    out << "Sent " << terminaltext(path) << " to " << terminaltext(outcome.printer) << " as job "
+        << terminaltext(outcome.jobid) << ".\n"
         << std::flush;
     return true;
 }
@@ -93,27 +158,55 @@ int runcli(const std::vector<std::string>& args, std::ostream& out, std::ostream
     }
     if (options.help) {
         out << usagetext;
-        return 0;
+        return finish(out, err, 0);
     }
     if (options.version) {
         out << "tarvelin-cli " << TARVELIN_VERSION << '\n';
-        return 0;
+        return finish(out, err, 0);
     }
 
-    terminaldialogs dialogs(out, err, options.open, opener);
+    // --output names one paper: "-" is standard output whatever --dir says.
+    const std::string first = options.output && *options.output == "-"
+                                  ? std::string("-")
+                                  : targetpath(options, *options.papers.front());
+    const bool tostdout = options.output && meansout(first, out);
+    if (tostdout && (options.open || options.print)) {
+        err << "tarvelin-cli: " << (options.open ? "--open" : "--print")
+            << " needs a file, not standard output; try 'tarvelin-cli --help'\n";
+        return 2;
+    }
+    // A viewer that fails says what to check, as the reason beside the message.
+    StreamDialogs::documentopener viewer;
+    if (options.open) {
+        viewer = [&opener](const std::string& path) {
+            if (!opener(path)) {
+                throw std::runtime_error(
+                    std::string("the viewer could not be started or reported a failure; ") +
+                    viewerhint);
+            }
+            return true;
+        };
+    }
+    StreamDialogs dialogs(tostdout ? err : out, err, viewer);
+    int status = 0;
     for (const paperkind* paper : options.papers) {
-        const int failedbefore = dialogs.failures;
-        const std::string path = targetpath(options, *paper);
+        const std::string path = tostdout ? first : targetpath(options, *paper);
+        bool saved = false;
         try {
-            makepaper(*paper, options.color, path, &dialogs, options.page, options.paper);
+            // The frame first: a page without room fails before anything is written.
+            const pageframe frame = paper->frame(options.page, options.paper);
+            tpdf pdf(&dialogs);
+            paper->drawon(pdf, options.color, frame, options.paper);
+            saved = tostdout ? writetoout(path, pdf.text(), out, dialogs)
+                             : savedocument(path, pdf.text(), dialogs).saved;
         } catch (const std::exception& e) {
             // Drawing fails only on a broken environment, such as a bad SOURCE_DATE_EPOCH.
-            err << "tarvelin-cli: " << e.what() << '\n';
-            ++dialogs.failures;
+            err << "tarvelin-cli: " + terminaltext(e.what()) + '\n' << std::flush;
         }
-        if (options.print && dialogs.failures == failedbefore) {
-            dialogs.failures += printpaper(options, *paper, path, out, err) ? 0 : 1;
+        if (saved && options.print) {
+            saved = printpaper(options, *paper, path, out, err);
         }
+        status = saved ? status : 1;
     }
-    return dialogs.failures == 0 ? 0 : 1;
+    return finish(out, err, status);
 }

@@ -1,6 +1,7 @@
 // Runs a fuzz program on saved inputs (files, or every file in a folder), so
 // the ordinary build keeps each corpus case as a regression test: the
-// writer's, or with TARVELIN_REPLAY_OPTIONS the command line's.
+// writer's, with TARVELIN_REPLAY_OPTIONS the command line's, or with
+// TARVELIN_REPLAY_SAVE the save's.
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -9,9 +10,12 @@
 #include <string>
 #include <vector>
 
-#ifdef TARVELIN_REPLAY_OPTIONS
+#if defined(TARVELIN_REPLAY_OPTIONS)
 #include "fuzz/optionsprogram.h"
 #define runfuzzprogram runoptionsprogram
+#elif defined(TARVELIN_REPLAY_SAVE)
+#include "fuzz/saveprogram.h"
+#define runfuzzprogram runsaveprogram
 #else
 #include "fuzz/writerprogram.h"
 #define runfuzzprogram runwriterprogram

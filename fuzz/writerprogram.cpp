@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "fuzz/pdfcheck.h"
+#include "pdf/numtext.h"
 #include "pdf/pdfgen.h"
 
 using namespace tarvelin;
@@ -278,6 +279,10 @@ void checkdocument(const tpdf& pdf, const expectation& expected)
 
 constexpr std::size_t maxcalls = 200;
 constexpr int maxdocuments = 4;
+// Lines the runs of one input may draw in all: enough for a document of some
+// 45 KB, past the writer's first 32 KB buffer, few enough to keep inputs fast.
+constexpr std::size_t maxrunlines = 800;
+std::size_t runlinesleft = maxrunlines;
 
 void runops(tpdf& pdf, decoder& in, expectation& expected)
 {
@@ -285,6 +290,50 @@ void runops(tpdf& pdf, decoder& in, expectation& expected)
         const std::uint8_t op = in.byte();
         if (op == 0xFF) {
             return;  // this document ends here
+        }
+        if (op == 0xFE) {
+            // A label as the papers write one: a number's text, then textout.
+            const extended v = in.number();
+            const bool general = in.flag();
+            const extended x = in.number(), y = in.number();
+            const std::int32_t size = in.fontsize();
+            const TColor c = in.color();
+            std::string text;
+            const bool ok =
+                call(pdf, general ? "textout of floattostr" : "textout of coordtext", false, [&] {
+                    text = general ? floattostr(static_cast<double>(v)) : coordtext(v);
+                    pdf.textout(text, "F5", x, y, size, c, 0);
+                });
+            if (ok) {
+                expected.texts.emplace_back(text);
+            }
+            continue;
+        }
+        if (op == 0xFD) {
+            // A run of lines as long as a paper's grid, so that documents
+            // outgrow the writer's first buffer.
+            const std::size_t count =
+                std::min<std::size_t>(1 + in.raw<std::uint16_t>() % 1024, runlinesleft);
+            runlinesleft -= count;
+            const TColor c = in.color();
+            const extended x = in.number(), y = in.number(), dx = in.number(), dy = in.number();
+            call(
+                pdf, "a run of drawline", false,
+                [&] {
+                    for (std::size_t i = 0; i < count; ++i) {
+                        const std::size_t had = pdf.linelist().size();
+                        const auto k = static_cast<extended>(i);
+                        try {
+                            pdf.drawline(c, (i & 1) != 0, x + k * dx, y, x + k * dx, y + dy);
+                        } catch (const EMathError&) {
+                            if (pdf.linelist().size() != had) {
+                                fault("drawline threw after appending lines");
+                            }
+                        }
+                    }
+                },
+                drawnothing);
+            continue;
         }
         switch (op % 20) {
             case 0: {
@@ -455,6 +504,7 @@ void runops(tpdf& pdf, decoder& in, expectation& expected)
 void runwriterprogram(const std::uint8_t* data, std::size_t size)
 {
     decoder in(data, size);
+    runlinesleft = maxrunlines;
     tpdf pdf;
     for (int document = 0; document < maxdocuments && (document == 0 || !in.done()); ++document) {
         if (document > 0 && in.flag()) {

@@ -1,25 +1,57 @@
 #include "pdf/dialogs.h"
 
 #include <iostream>
+#include <stdexcept>
+
+#include "pdf/saveflow.h"
+#include "pdf/terminaltext.h"
 
 namespace tarvelin {
 
+void UserDialogs::errorwithreason(const std::string& text, const std::string& /*reason*/)
+{
+    error(text);
+}
+
+void UserDialogs::viewerfailure(const std::string& path, const std::string& reason)
+{
+    errorwithreason(viewerfailuretext(path), reason);
+}
+
+StreamDialogs::StreamDialogs() : StreamDialogs(std::cout, std::cerr) {}
+
+StreamDialogs::StreamDialogs(std::ostream& output, std::ostream& errors, documentopener viewer)
+    : out(output), err(errors), opener(std::move(viewer))
+{
+}
+
 void StreamDialogs::information(const std::string& text)
 {
-    std::cout << text << '\n' << std::flush;
+    // One write per message, so that it cannot be torn by another writer.
+    out << terminaltext(text) + '\n' << std::flush;
 }
 
 Answer StreamDialogs::question(const std::string& /*text*/)
 {
-    return Answer::no;
+    return opener ? Answer::yes : Answer::no;
 }
 
 void StreamDialogs::error(const std::string& text)
 {
-    std::cerr << text << '\n' << std::flush;
+    err << terminaltext(text) + '\n' << std::flush;
 }
 
-void StreamDialogs::opendocument(const std::string& /*path*/) {}
+void StreamDialogs::errorwithreason(const std::string& text, const std::string& reason)
+{
+    err << terminaltext(text) + "\n  reason: " + terminaltext(reason) + '\n' << std::flush;
+}
+
+void StreamDialogs::opendocument(const std::string& path)
+{
+    if (opener && !opener(path)) {
+        throw std::runtime_error("the viewer could not be started or reported a failure");
+    }
+}
 
 UserDialogs& defaultdialogs()
 {

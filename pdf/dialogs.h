@@ -2,6 +2,8 @@
 // command-line tool and the tests each supply their own.
 #pragma once
 
+#include <functional>
+#include <iosfwd>
 #include <string>
 
 namespace tarvelin {
@@ -17,18 +19,39 @@ public:
     virtual Answer question(const std::string& text) = 0;
     // An error message with one OK button.
     virtual void error(const std::string& text) = 0;
-    // Open a saved document in the desktop's viewer for its type.
+    // Open a saved document in the desktop's viewer for its type; throws
+    // when no viewer could be started.
     virtual void opendocument(const std::string& path) = 0;
+
+    // An error with the system's reason for it, shown beside the text so
+    // that the text itself stays as it is. Without an override: the text alone.
+    virtual void errorwithreason(const std::string& text, const std::string& reason);
+    // A saved document that could not be opened in the viewer. Without an
+    // override: errorwithreason with viewerfailuretext(path).
+    virtual void viewerfailure(const std::string& path, const std::string& reason);
 };
 
-// Writes information to standard output and errors to standard error,
-// answers No and opens nothing: for programs without a front end of their own.
+// Speaks for the user at a terminal: messages go to the streams as single
+// lines with control characters escaped (the file itself gets the exact
+// name), a reason on the line after its error as "  reason: ...". With an
+// opener the question is answered Yes and the opener opens the file (false:
+// it could not); without one the answer is No and nothing is opened.
 class StreamDialogs : public UserDialogs {
 public:
+    using documentopener = std::function<bool(const std::string& path)>;
+    // Standard output and standard error, never opening anything.
+    StreamDialogs();
+    StreamDialogs(std::ostream& output, std::ostream& errors, documentopener viewer = {});
     void information(const std::string& text) override;
     Answer question(const std::string& text) override;
     void error(const std::string& text) override;
     void opendocument(const std::string& path) override;
+    void errorwithreason(const std::string& text, const std::string& reason) override;
+
+private:
+    std::ostream& out;
+    std::ostream& err;
+    documentopener opener;
 };
 
 // The dialogs a writer uses when it is given none: stream dialogs.

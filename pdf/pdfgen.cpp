@@ -15,7 +15,7 @@
 #include "pdf/numtext.h"
 #include "pdf/pagewriter.h"
 #include "pdf/pdfstring.h"
-#include "pdf/savefile.h"
+#include "pdf/saveflow.h"
 
 namespace tarvelin {
 
@@ -468,17 +468,7 @@ void pagewriter::clear()
 
 void tpdf::savetofile(const std::string& filename)
 {
-    const std::string saved = "Succesfully saved " + filename + ".";
-    try {
-        replacefile(filename, writer->document());
-        dialogs->information(saved);
-        if (dialogs->question(saved + "\r\rPreview?") == Answer::yes) {
-            dialogs->opendocument(filename);
-        }
-    } catch (...) {
-        dialogs->error("Failed to save " + filename + "; " + filename +
-                       " might be in use by another application.");
-    }
+    savedocument(filename, writer->document(), *dialogs);
 }
 
 void pagewriter::moveto(const extended& x, const extended& y)

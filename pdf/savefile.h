@@ -9,9 +9,20 @@ namespace tarvelin {
 // Writes bytes to a new temporary file beside path, flushes it to disk and
 // renames it over path. On any failure the temporary file is removed, an
 // existing file at path is left exactly as it was, and std::system_error is
-// thrown. An existing file the caller may not write is refused, not replaced.
-// A path that names a device or other non-regular file (for example
+// thrown with the operating system's reason. An existing file the caller may
+// not write is refused, not replaced; a replaced file keeps its mode and,
+// where the process may set them, its owner and group.
+//
+// A symbolic link is followed as cp follows it: the file is written where the
+// link points, even when nothing is there yet, and the link stays. A loop of
+// links, or a link into a folder that does not exist, is refused (ELOOP,
+// ENOENT). A path that names a device or other non-regular file (for example
 // /dev/null) is written in place, since such a file cannot be replaced.
+//
+// The temporary file is made and renamed relative to its folder, so any path
+// the system accepts can be saved. SIGINT, SIGTERM or SIGHUP during the save
+// remove it before the signal takes its usual course, and a file size limit
+// (SIGXFSZ) fails the save with EFBIG instead of ending the process.
 void replacefile(const std::string& path, std::string_view bytes);
 
 }  // namespace tarvelin

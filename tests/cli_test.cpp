@@ -7,6 +7,7 @@
 
 #include "cli/options.h"
 #include "cli/run.h"
+#include "pdf/terminaltext.h"
 #include "process.h"
 #include "testutil.h"
 
@@ -25,7 +26,7 @@ struct outcome {
     lines opened;
 };
 
-outcome runin(const testutil::tempdir& dir, lines args)
+outcome runin(const testutil::tempdir& dir, lines args, bool viewerstarts = true)
 {
     testutil::fixeddate date;
     const testutil::workingdir here(dir.path());
@@ -34,7 +35,7 @@ outcome runin(const testutil::tempdir& dir, lines args)
     std::ostringstream err;
     o.status = runcli(args, out, err, [&](const std::string& p) {
         o.opened.push_back(p);
-        return true;
+        return viewerstarts;
     });
     o.out = out.str();
     o.err = err.str();
@@ -151,6 +152,18 @@ TEST(Cli, OutputDirAndOpen)
     EXPECT_EQ(o.opened, lines{"out/grid.pdf"});
     EXPECT_TRUE(fs::exists(dir.file("out/grid.pdf")));
 
+    // A viewer that cannot start after a good save: the file stays, the
+    // viewer's failure is said, and the run still succeeded.
+    const outcome noviewer =
+        runin(dir, {"-d", "out", "-o", "late.pdf", "--open", "millimeter"}, false);
+    EXPECT_EQ(noviewer.status, 0);
+    EXPECT_EQ(noviewer.out, "Succesfully saved out/late.pdf.\n");
+    EXPECT_EQ(noviewer.err,
+              "Could not open out/late.pdf in a PDF viewer.\n"
+              "  reason: the viewer could not be started or reported a failure; is xdg-open "
+              "installed?\n");
+    EXPECT_EQ(testutil::qpdfproblems(dir.file("out/late.pdf")), "");
+
     // An absolute --output ignores --dir.
     const outcome abs = runin(dir, {"--dir=out", "--output=" + dir.file("abs.pdf"), "millimeter"});
     EXPECT_EQ(abs.status, 0);
@@ -165,7 +178,7 @@ TEST(Cli, FailedSaveExitsOneAndStillMakesTheOthers)
     EXPECT_EQ(o.status, 1);
     EXPECT_EQ(o.err,
               "Failed to save missing/millimeter.pdf; missing/millimeter.pdf might be in use by "
-              "another application.\n");
+              "another application.\n  reason: No such file or directory\n");
     EXPECT_EQ(o.out, "");
 
     // With every paper: the first one's file is blocked, the rest are still made.
@@ -190,6 +203,35 @@ TEST(Cli, HelpAndVersion)
     EXPECT_EQ(version.status, 0);
     EXPECT_EQ(version.out.rfind("tarvelin-cli ", 0), 0u);
     EXPECT_TRUE(dir.entries().empty());
+}
+
+// What may reach a terminal from a name: printable text and UTF-8 as they
+// are, every control (C0, DEL, C1 in UTF-8 or as a lone byte) as an escape.
+TEST(TerminalText, EscapesEveryControlAndKeepsText)
+{
+    const struct {
+        std::string in;
+        std::string out;
+    } cases[] = {
+        {"plain name.pdf", "plain name.pdf"},
+        {"gr\xC3\xA4ph \xE2\x82\xAC \xF0\x9F\x93\x84",
+         "gr\xC3\xA4ph \xE2\x82\xAC \xF0\x9F\x93\x84"},
+        {"a\nb\tc\rd", "a\\nb\\tc\\x0dd"},
+        {"\x1b]0;title\x07", "\\x1b]0;title\\x07"},
+        {std::string("nul\0", 4) + "\x7f", "nul\\x00\\x7f"},
+        {"csi \xC2\x9B"
+         "2J, nel \xC2\x85",
+         "csi \\u009b2J, nel \\u0085"},
+        {"lone \x9B"
+         "2J",
+         "lone \\x9b2J"},
+        {"latin-1 \xE4 and a cut \xC3", "latin-1 \xE4 and a cut \xC3"},
+        {"overlong \xC0\x9B", "overlong \xC0\\x9b"},
+        {"\xC2\xA0 is a space, not a control", "\xC2\xA0 is a space, not a control"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(terminaltext(c.in), c.out) << c.in;
+    }
 }
 
 // The real binary, as a user runs it.

@@ -42,16 +42,34 @@ childprocess::childprocess(const std::vector<std::string>& argv, const processop
         cargs.push_back(a.data());
     }
     cargs.push_back(nullptr);
-    const int outfd = ::open(outpath.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
+    int outfd = -1;
+    if (options.stdoutto.empty()) {
+        outfd = ::open(outpath.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
+    } else if (options.stdoutto == "closed pipe") {
+        int ends[2];
+        if (::pipe2(ends, O_CLOEXEC) == 0) {
+            ::close(ends[0]);
+            outfd = ends[1];
+        }
+    } else if (options.stdoutto == "closed") {
+        outfd = ::open("/dev/null", O_WRONLY | O_CLOEXEC);  // a stand-in, closed in the child
+    } else {
+        outfd = ::open(options.stdoutto.c_str(), O_WRONLY | O_CLOEXEC);
+    }
     const int errfd = ::open(errpath.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
     if (outfd < 0 || errfd < 0) {
         throw std::runtime_error("cannot open the capture files");
     }
     pid = ::fork();
     if (pid == 0) {
+        // A program started from a shell gets SIGPIPE at its default.
+        ::signal(SIGPIPE, SIG_DFL);
         // Only calls that are safe after fork from here on.
         if (::dup2(outfd, 1) < 0 || ::dup2(errfd, 2) < 0) {
             ::_exit(125);
+        }
+        if (options.stdoutto == "closed") {
+            ::close(1);
         }
         if (!options.cwd.empty() && ::chdir(options.cwd.c_str()) != 0) {
             ::_exit(125);
@@ -64,7 +82,7 @@ childprocess::childprocess(const std::vector<std::string>& argv, const processop
                                static_cast<rlim_t>(*options.sizelimit)};
             // Ignored, SIGXFSZ stays ignored across exec: a write past the
             // limit then fails with EFBIG instead of killing the program.
-            ::signal(SIGXFSZ, SIG_IGN);
+            ::signal(SIGXFSZ, options.sizesignal ? SIG_DFL : SIG_IGN);
             if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) {
                 ::_exit(125);
             }

@@ -15,6 +15,11 @@ struct processoptions {
     std::vector<std::string> environment;  // NAME=value, added to the test's own
     bool plainuser = false;                // when root, run as nobody, so permission bits apply
     std::optional<long> sizelimit;         // bytes; writes past it fail as on a full disk
+    // Standard output: captured when empty; else "closed pipe" for a pipe
+    // whose reader has gone, "closed" for none at all, or a path opened for
+    // writing (such as /dev/full).
+    std::string stdoutto{};
+    bool sizesignal = false;  // with sizelimit: SIGXFSZ left at its default, which ends a program
 };
 
 class childprocess {

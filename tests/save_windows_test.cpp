@@ -425,7 +425,11 @@ TEST(WindowsTool, FailedSavesLeaveEverythingAsItWas)
         const tooloutcome r = runtool(dir, {"-o", f.name, "millimeter"});
         lock.release();
         EXPECT_EQ(r.status, 1u) << f.what;
-        EXPECT_EQ(r.output, failuretext(f.name)) << f.what;
+        // The failure text as it always was, the system's reason on the next line.
+        const std::string first = failuretext(f.name) + "  reason: ";
+        EXPECT_EQ(r.output.substr(0, first.size()), first) << f.what;
+        EXPECT_GT(r.output.size(), first.size() + 2) << f.what;
+        EXPECT_EQ(r.output.find("\r\n", first.size()), r.output.size() - 2) << f.what;
         EXPECT_EQ(dir.entries(), before) << f.what;
         if (existing) {
             EXPECT_EQ(testutil::readfile(dir.file(f.name)), oldbytes) << f.what;
@@ -434,4 +438,18 @@ TEST(WindowsTool, FailedSavesLeaveEverythingAsItWas)
             SetFileAttributesW(wide(dir.file(f.name)).c_str(), FILE_ATTRIBUTE_NORMAL);
         }
     }
+}
+
+// Printing needs CUPS: the Windows tool says so and what to do instead, and
+// still saves the file.
+TEST(WindowsTool, PrintingSaysWhatToDoInstead)
+{
+    testutil::tempdir dir;
+    const tooloutcome r = runtool(dir, {"--print", "-o", "p.pdf", "millimeter"});
+    EXPECT_EQ(r.status, 1u);
+    EXPECT_EQ(r.output,
+              "Succesfully saved p.pdf.\r\n"
+              "tarvelin-cli: could not print p.pdf: the Windows build has no printing yet: print "
+              "the saved file from a PDF viewer at actual size (no scaling, no fit to page)\r\n");
+    EXPECT_EQ(testutil::readfile(dir.file("p.pdf")).substr(0, 8), "%PDF-1.1");
 }

@@ -283,7 +283,7 @@ TEST(PreviewElsewhere, UnderARealXServer)
     if (testutil::run("command -v xvfb-run").status != 0) {
         GTEST_SKIP() << "xvfb-run is not installed";
     }
-    const auto result = runagain(underxvfb, "Preview.*");
+    const auto result = runagain(underxvfb(), "Preview.*");
     EXPECT_EQ(result.status, 0) << result.output;
     EXPECT_NE(result.output.find("[  PASSED  ] "), std::string::npos) << result.output;
     EXPECT_EQ(result.output.find("SKIPPED"), std::string::npos) << result.output;

@@ -1,6 +1,8 @@
 // The toolkit's side of the window's seams: the real colour dialog, the
 // message boxes of the save, the default exception handler and the install.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <QAbstractButton>
 #include <QColorDialog>
@@ -13,6 +15,8 @@
 #include "app/colordialog.h"
 #include "app/defaulthandler.h"
 #include "app/qtdialogs.h"
+#include "papers/papers.h"
+#include "pdf/pdfgen.h"
 #include "scripted.h"
 
 using namespace tarvelin;
@@ -157,6 +161,59 @@ INSTANTIATE_TEST_SUITE_P(
         boxcase{"questionEscape", QMessageBox::Question, yesnocancel, QMessageBox::NoButton,
                 Answer::cancel}),
     [](const auto& test) { return std::string(test.param.name); });
+
+// A failed save in the window: the visible text is the failure text as it
+// always was, the system's reason is behind "Show Details...".
+TEST(SaveMessageBox, FailureCarriesTheReasonAsDetail)
+{
+    testutil::tempdir dir;
+    std::filesystem::create_directory(dir.file("ro"));
+    ::chmod(dir.file("ro").c_str(), 0555);
+    ::chmod(dir.path().c_str(), 0755);
+    const struct {
+        const char* what;
+        std::string target;
+        bool plainuser;  // permission bits do not hold for root
+        const char* reason;
+    } cases[] = {
+        {"missing folder", dir.file("missing/millimeter.pdf"), false, "No such file or directory"},
+        {"read-only folder", dir.file("ro/millimeter.pdf"), true, "Permission denied"},
+        {"full disk", "/dev/full", false, "No space left on device"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        QtDialogs dialogs(nullptr);
+        QString shown;
+        QString detail;
+        QMessageBox::Icon icon = QMessageBox::NoIcon;
+        whenmodal([&](QWidget* modal) {
+            auto* box = qobject_cast<QMessageBox*>(modal);
+            ASSERT_NE(box, nullptr);
+            shown = box->text();
+            detail = box->detailedText();
+            icon = box->icon();
+            box->button(QMessageBox::Ok)->click();
+        });
+        const bool dropped = c.plainuser && ::geteuid() == 0;
+        if (dropped) {
+            // Only the effective user: the saved one brings root back.
+            ASSERT_EQ(::seteuid(65534), 0);
+        }
+        testutil::fixeddate date;
+        tpdf pdf(&dialogs);
+        drawmillimeterpaper(pdf, clBlack);
+        pdf.savetofile(c.target);
+        if (dropped) {
+            ASSERT_EQ(::seteuid(0), 0);
+        }
+        EXPECT_EQ(shown.toStdString(), "Failed to save " + c.target + "; " + c.target +
+                                           " might be in use by another application.");
+        EXPECT_EQ(detail.toStdString(), c.reason);
+        EXPECT_EQ(icon, QMessageBox::Critical);
+    }
+    EXPECT_TRUE(dir.entries() == std::vector<std::string>{"ro"});
+    EXPECT_TRUE(std::filesystem::is_empty(dir.file("ro")));
+}
 
 TEST(DefaultHandler, MessageGetsAFullStopUnlessItEndsInOne)
 {

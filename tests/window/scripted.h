@@ -3,6 +3,8 @@
 // what a control draws.
 #pragma once
 
+#include <unistd.h>
+
 #include <QApplication>
 #include <QImage>
 #include <QPushButton>
@@ -113,17 +115,20 @@ inline testutil::commandresult runagain(const std::string& prefix, const std::st
                          " --gtest_filter=" + testutil::shellquote(filter) + " 2>&1");
 }
 
-// A real X server of the caller's own. xvfb-run -a picks its display by
-// looking for a free lock file, which races when several start at once
-// (parallel tests), so the servers are started one after another.
-inline std::string xserver(int seconds)
+// A bare X server of its own for a command. xvfb-run -a takes the first free
+// display from its start number, and two runs started together may both take
+// it; each test process starts its search somewhere else.
+inline std::string xvfbrun()
 {
-    return "flock \"${TMPDIR:-/tmp}/tarvelin-xvfb.lock\" timeout " + std::to_string(seconds) +
-           " xvfb-run -a -s '-screen 0 1024x768x24'";
+    return "xvfb-run -a -n " + std::to_string(100 + ::getpid() % 20000) +
+           " -s '-screen 0 1024x768x24'";
 }
 
 // The prefix that runs them on a real X server of their own.
-inline const std::string underxvfb = "TARVELIN_TEST_QPA=xcb " + xserver(90);
+inline std::string underxvfb()
+{
+    return "TARVELIN_TEST_QPA=xcb timeout 90 " + xvfbrun();
+}
 
 // Where a button's caption is drawn: the pixels that change when it is blanked.
 inline QRect captionpixels(QPushButton* button)

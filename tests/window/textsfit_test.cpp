@@ -43,7 +43,7 @@ std::vector<std::string> overflows(TForm1& form)
     std::vector<std::string> found;
     for (QPushButton* button :
          {form.Button1, form.Button2, form.Button3, form.Button4, form.chosenpaperbutton,
-          form.previewbutton, form.changefolderbutton}) {
+          form.previewbutton, form.changefolderbutton, form.printbutton}) {
         const QRect drawn = captionpixels(button);
         const QRect inside = button->rect().adjusted(2, 2, -2, -2);
         if (drawn.isEmpty() || drawn.height() > button->fontMetrics().height() ||
@@ -155,7 +155,7 @@ TEST(TextsFitElsewhere, UnderARealXServer)
     if (testutil::run("command -v xvfb-run").status != 0) {
         GTEST_SKIP() << "xvfb-run is not installed";
     }
-    const auto result = runagain(underxvfb, "TextsFit.*");
+    const auto result = runagain(underxvfb(), "TextsFit.*");
     EXPECT_EQ(result.status, 0) << result.output;
     EXPECT_NE(result.output.find("[  PASSED  ] 3 tests."), std::string::npos) << result.output;
     EXPECT_EQ(result.output.find("SKIPPED"), std::string::npos) << result.output;

@@ -255,6 +255,7 @@ TEST_F(Window, TabMovesTheFocusThroughTheSixControlsInOrderThenTheAddedOnes)
                                  form.previewbutton,
                                  form.saveinfield,
                                  form.changefolderbutton,
+                                 form.printbutton,
                                  form.Button1};
     for (const QWidget* next : expected) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
