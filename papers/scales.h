@@ -29,9 +29,12 @@ struct decadescale {
     extended from;
     extended to;
     int decades;
+    // The length of one decade, divided out once: every line of the scale
+    // needs it.
+    extended perdecade = (to - from) / decades;
     // The place of a value whose common logarithm is logv, counted from the
     // scale's first value.
-    [[nodiscard]] extended at(extended logv) const { return from + logv * (to - from) / decades; }
+    [[nodiscard]] extended at(extended logv) const { return from + logv * perdecade; }
 };
 
 // Width of a text in Helvetica at size points, in centimetres (the world

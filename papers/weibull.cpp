@@ -89,6 +89,8 @@ struct weibulltables {
     std::array<extended, unlabelled.size()> unlabelledy;
     std::array<std::string, betamarks.size()> betatext;
     std::array<extended, betamarks.size()> betawidth;
+    // The tenths of Y between its whole units, for the short lines on the right.
+    std::vector<extended> tenths;
 };
 
 const weibulltables& tables()
@@ -107,6 +109,11 @@ const weibulltables& tables()
         for (std::size_t i = 0; i < betamarks.size(); ++i) {
             w.betatext[i] = scales::numbertext(betamarks[i].beta);
             w.betawidth[i] = scales::helveticawidth(w.betatext[i], labelsize);
+        }
+        for (int i = static_cast<int>(lowesty) * 10; i <= static_cast<int>(highesty) * 10; ++i) {
+            if (i % 10 != 0) {
+                w.tenths.push_back(static_cast<extended>(i) / 10);
+            }
         }
         return w;
     }();
@@ -176,11 +183,9 @@ void yscalemain(tpdf& pdf, TColor color, const layout& l)
 
 void yscalefine(tpdf& pdf, TColor color, const layout& l)
 {
-    for (int i = static_cast<int>(lowesty) * 10; i <= static_cast<int>(highesty) * 10; ++i) {
-        if (i % 10 != 0) {
-            const extended h = l.yheight(static_cast<extended>(i) / 10);
-            pdf.drawline(color, false, l.right, h, l.right + 0.12L, h);
-        }
+    for (const extended y : tables().tenths) {
+        const extended h = l.yheight(y);
+        pdf.drawline(color, false, l.right, h, l.right + 0.12L, h);
     }
 }
 
