@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <array>
 #include <string>
+#include <vector>
 
 #include "app/button.h"
 #include "app/defaulthandler.h"
@@ -53,8 +54,9 @@ struct addedtexts {
     const char* paper;
     const char* make;
     const char* preview;
-    const char* previewtitle;           // followed by the paper's name
-    std::array<const char*, 7> papers;  // the paper chooser's items, in the order of everypaper()
+    const char* previewtitle;  // followed by the paper's name
+    // The paper chooser's items: everypaper() in its order, then the calibration page.
+    std::array<const char*, 8> papers;
     const char* decades;
     const char* owndecades;  // the decade count left to the paper
     const char* pagesize;
@@ -141,7 +143,7 @@ const addedtexts dutchadded = {
     "Voorbeeld: ",
     {"millimeterpapier", "logaritmisch papier", "dubbellogaritmisch papier",
      "normaalwaarschijnlijkheidspapier", "lognormaal waarschijnlijkheidspapier", "Weibullpapier",
-     "Gumbelpapier"},
+     "Gumbelpapier", "kalibratiepagina"},
     "Deca&den:",
     "eigen",
     "&Formaat:",
@@ -162,7 +164,8 @@ const addedtexts englishadded = {
     "Pre&view...",
     "Preview: ",
     {"millimeter paper", "logarithmic paper", "double logarithmic paper",
-     "normal probability paper", "log-normal probability paper", "Weibull paper", "Gumbel paper"},
+     "normal probability paper", "log-normal probability paper", "Weibull paper", "Gumbel paper",
+     "calibration page"},
     "&Decades:",
     "own",
     "Page &size:",
@@ -172,6 +175,20 @@ const addedtexts englishadded = {
     "Printed: ",
     "Not printed: ",
 };
+
+// Every paper the core has, and its calibration page to measure a printer by.
+const std::vector<const paperkind*>& chooserpapers()
+{
+    static const std::vector<const paperkind*> papers = [] {
+        std::vector<const paperkind*> all;
+        for (const paperkind& paper : everypaper()) {
+            all.push_back(&paper);
+        }
+        all.push_back(&calibrationpage());
+        return all;
+    }();
+    return papers;
+}
 
 QPushButton* makebutton(QWidget* parent, const char* text, int left, int top, int width, int height)
 {
@@ -246,10 +263,10 @@ TForm1::TForm1(ColorChooser* chooser, UserDialogs* dialogs, QWidget* parent)
     paperlabel->setGeometry(48, 320, 73, 21);
     paperchooser = new QComboBox(this);
     paperchooser->setGeometry(128, 320, 161, 21);
-    for (const paperkind& paper : everypaper()) {
+    for (const paperkind* paper : chooserpapers()) {
         paperchooser->addItem(
             QString(),
-            QString::fromLatin1(paper.name.data(), static_cast<qsizetype>(paper.name.size())));
+            QString::fromLatin1(paper->name.data(), static_cast<qsizetype>(paper->name.size())));
     }
     paperlabel->setBuddy(paperchooser);
     decadeslabel = new QLabel(this);
@@ -459,7 +476,7 @@ void TForm1::applyaddedtexts()
 const paperkind& TForm1::chosenpaper() const
 {
     const int index = paperchooser->currentIndex();
-    return everypaper()[static_cast<std::size_t>(index < 0 ? 0 : index)];
+    return *chooserpapers().at(static_cast<std::size_t>(index < 0 ? 0 : index));
 }
 
 pageoptions TForm1::chosenpage() const
@@ -573,10 +590,18 @@ void TForm1::updatepreview()
     if (preview == nullptr || !preview->isVisible()) {
         return;
     }
+    const QString title = QString::fromLatin1(added->previewtitle) +
+                          paperchooser->itemText(paperchooser->currentIndex());
     tpdf pdf(userdialogs);
-    chosenpaper().draw(pdf, currentcolor(), chosenpage(), chosenoptions());
-    preview->showdocument(pdf.text(), QString::fromLatin1(added->previewtitle) +
-                                          paperchooser->itemText(paperchooser->currentIndex()));
+    try {
+        chosenpaper().draw(pdf, currentcolor(), chosenpage(), chosenoptions());
+    } catch (const pageerror&) {
+        // Said in the preview, as the message box would say it, not in one:
+        // a margin typed digit by digit passes through sizes that do not fit.
+        preview->showproblem(exceptiontext(std::current_exception()), title);
+        return;
+    }
+    preview->showdocument(pdf.text(), title);
 }
 
 void TForm1::Shape1MouseDown(QObject* /*sender*/, Qt::MouseButton /*button*/,

@@ -80,6 +80,8 @@ public:
 
     // The colour the papers are drawn in: the swatch's fill colour.
     [[nodiscard]] TColor currentcolor() const;
+    // The paper the paper chooser shows.
+    [[nodiscard]] const tarvelin::paperkind& chosenpaper() const;
     // The folder the paper buttons save into.
     [[nodiscard]] QString saveinfolder() const;
     // Not owned; nullptr goes back to the toolkit's folder dialog.
@@ -97,7 +99,6 @@ private:
     void changefolder();
     void showsavefolder();
     void applyaddedtexts();
-    [[nodiscard]] const tarvelin::paperkind& chosenpaper() const;
     [[nodiscard]] tarvelin::pageoptions chosenpage() const;
     [[nodiscard]] tarvelin::paperoptions chosenoptions() const;
     void makechosenpaper();

@@ -8,6 +8,7 @@
 #include <string>
 
 class QPdfDocument;
+class QLabel;
 class QPdfView;
 
 class PreviewWindow : public QWidget {
@@ -19,6 +20,11 @@ public:
 
     // Replaces what is shown with the document in bytes.
     void showdocument(const std::string& bytes, const QString& title);
+    // Shows why there is no document (a page without room for the paper)
+    // instead of one.
+    void showproblem(const QString& problem, const QString& title);
+    // The problem shown instead of a document, else empty.
+    [[nodiscard]] QString problem() const;
 
     [[nodiscard]] QPdfDocument* document() const { return pdf; }
     [[nodiscard]] QPdfView* view() const { return pdfview; }
@@ -28,4 +34,5 @@ private:
     QBuffer buffer;
     QPdfDocument* pdf;
     QPdfView* pdfview;
+    QLabel* problemlabel;
 };

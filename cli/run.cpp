@@ -131,13 +131,15 @@ bool printpaper(const clioptions& options, const paperkind& paper, const std::st
     };
     const printoutcome outcome = printdocument(job);
     if (!outcome.warning.empty()) {
-        err << "tarvelin-cli: " << outcome.warning << '\n';
+        err << "tarvelin-cli: " << terminaltext(outcome.warning) << '\n';
     }
     if (!outcome.sent) {
-        err << "tarvelin-cli: could not print " << path << ": " << outcome.reason << '\n';
+        err << "tarvelin-cli: could not print " << terminaltext(path) << ": "
+            << terminaltext(outcome.reason) << '\n';
         return false;
     }
-    out << "Sent " << path << " to " << outcome.printer << " as job " << outcome.jobid << ".\n"
+    out << "Sent " << terminaltext(path) << " to " << terminaltext(outcome.printer) << " as job "
+        << terminaltext(outcome.jobid) << ".\n"
         << std::flush;
     return true;
 }

@@ -296,6 +296,27 @@ TEST(PrintingWithoutAService, ExitsOneNamingTheService)
     EXPECT_TRUE(fs::exists(dir.file("millimeter.pdf")));
 }
 
+// The refusal names the file and the service's reason, both from outside:
+// their control characters are escaped, as in every other message.
+TEST(PrintingWithoutAService, NamesWithControlsAreEscapedInTheRefusal)
+{
+    if (!printingavailable()) {
+        GTEST_SKIP() << "this build has no printing (CUPS was not found)";
+    }
+    const testutil::tempdir dir;
+    const std::string socket = dir.file("a\x1b]0;x\x07.sock");
+    testutil::childprocess cli(
+        {TARVELIN_CLI, "--print=Letter", "-o", "b\x1b[2J.pdf", "millimeter"},
+        {dir.path(), {"SOURCE_DATE_EPOCH=0", "CUPS_SERVER=" + socket}, false, {}});
+    EXPECT_EQ(cli.wait(), 1);
+    EXPECT_NE(cli.err().find("could not print b\\x1b[2J.pdf: the print service at " +
+                             dir.file("a\\x1b]0;x\\x07.sock") + " cannot be reached"),
+              std::string::npos)
+        << cli.err();
+    EXPECT_EQ(cli.err().find('\x1b'), std::string::npos) << cli.err();
+    EXPECT_TRUE(fs::exists(dir.file("b\x1b[2J.pdf")));
+}
+
 TEST(MisfitWarning, SaysWhatIsCutAndWhichSizeFits)
 {
     EXPECT_EQ(misfitwarning(190, 290, "Letter", 215.9L, 279.4L),

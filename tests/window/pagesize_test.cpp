@@ -93,8 +93,9 @@ TEST_F(PageSize, MakeAndTheButtonsWriteTheToolsDocumentForEverySize)
         }
         const testutil::tempdir tool;
         std::string names;
-        for (const paperkind& paper : everypaper()) {
-            names += " " + std::string(paper.name);
+        for (int index = 0; index < form.paperchooser->count(); ++index) {
+            form.paperchooser->setCurrentIndex(index);
+            names += " " + std::string(form.chosenpaper().name);
         }
         std::string options = " -c '#3366CC' -d " + testutil::shellquote(tool.path());
         if (c.size != nullptr) {
@@ -146,7 +147,7 @@ TEST_F(PageSize, DecadesGoToThePapersThatHaveThemAsTheToolsDecades)
         form.decadesbox->setValue(decades);
         for (int index = 0; index < form.paperchooser->count(); ++index) {
             form.paperchooser->setCurrentIndex(index);
-            const paperkind& paper = everypaper()[static_cast<std::size_t>(index)];
+            const paperkind& paper = form.chosenpaper();
             EXPECT_EQ(form.decadesbox->isEnabled(), paper.decadescales() > 0) << paper.name;
             if (paper.decadescales() > 0) {
                 form.chosenpaperbutton->click();
@@ -179,6 +180,26 @@ TEST_F(PageSize, APageWithoutRoomIsRefusedWithTheCoresMessageAndNothingIsWritten
               "page of at least 150 x 150 mm, such as letter.");
     EXPECT_TRUE(here.dir().entries().empty());
     EXPECT_TRUE(dialogs.informations.empty());
+}
+
+TEST_F(PageSize, APageWithoutRoomIsSaidInThePreviewWithoutAMessageBox)
+{
+    std::vector<QString> shown;
+    setexceptionview([&](const QString&, const QString& text) { shown.push_back(text); });
+    form.previewbutton->click();
+    PreviewWindow* preview = form.previewwindow();
+    ASSERT_NE(preview, nullptr);
+    choosesize("a5");
+    form.marginbox->setValue(70);
+    EXPECT_EQ(preview->problem(),
+              "no room for millimeter paper on a5 (148 x 210 mm) with a 70 mm margin: it needs a "
+              "page of at least 150 x 150 mm, such as letter.");
+    EXPECT_EQ(preview->document()->status(), QPdfDocument::Status::Null);
+    form.marginbox->setValue(10);
+    EXPECT_EQ(preview->problem(), "");
+    EXPECT_EQ(preview->document()->status(), QPdfDocument::Status::Ready);
+    setexceptionview({});
+    EXPECT_TRUE(shown.empty());
 }
 
 TEST_F(PageSize, ThePreviewFollowsTheSize)

@@ -255,14 +255,16 @@ TEST_F(Preview, ChooserListsEveryPaperInBothLanguages)
                                "normaalwaarschijnlijkheidspapier",
                                "lognormaal waarschijnlijkheidspapier",
                                "Weibullpapier",
-                               "Gumbelpapier"};
+                               "Gumbelpapier",
+                               "kalibratiepagina"};
     const QStringList english = {"millimeter paper",
                                  "logarithmic paper",
                                  "double logarithmic paper",
                                  "normal probability paper",
                                  "log-normal probability paper",
                                  "Weibull paper",
-                                 "Gumbel paper"};
+                                 "Gumbel paper",
+                                 "calibration page"};
     const auto items = [&] {
         QStringList shown;
         for (int i = 0; i < form.paperchooser->count(); ++i) {

@@ -116,8 +116,8 @@ TEST_F(SaveIn, MakeWritesTheToolsDocumentForTheChosenPaper)
     const testutil::tempdir tool;
     std::vector<std::string> made;
     for (int index = 0; index < form.paperchooser->count(); ++index) {
-        const paperkind& paper = everypaper()[static_cast<std::size_t>(index)];
         form.paperchooser->setCurrentIndex(index);
+        const paperkind& paper = form.chosenpaper();
         QTest::mouseClick(form.chosenpaperbutton, Qt::LeftButton);
         const std::string file(paper.filename);
         made.push_back(file);
