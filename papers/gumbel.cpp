@@ -8,6 +8,7 @@
 // the variable.
 #include <array>
 #include <string>
+#include <utility>
 
 #include "papers/papers.h"
 #include "papers/scales.h"
@@ -43,20 +44,58 @@ struct layout {
     {
         return left + (y - lowesty) * (right - left) / (highesty - lowesty);
     }
-    [[nodiscard]] extended fplace(double f) const
-    {
-        return place(scales::gumbely(static_cast<extended>(f)));
-    }
 };
+
+// A label with its width, worked out once.
+struct sizedlabel {
+    std::string text;
+    extended width;
+};
+
+// What every Gumbel page shares, worked out once: the reduced variate of
+// each F line and return period, and the labels with their widths.
+struct gumbeltables {
+    std::array<extended, labelled.size()> labelledy;
+    std::array<sizedlabel, labelled.size()> labelledtext;
+    std::array<extended, returnperiods.size()> returny;
+    std::array<sizedlabel, returnperiods.size()> returntext;
+    std::array<extended, unlabelled.size()> unlabelledy;
+};
+
+sizedlabel sized(std::string text)
+{
+    const extended width = scales::helveticawidth(text, labelsize);
+    return {std::move(text), width};
+}
+
+const gumbeltables& tables()
+{
+    static const gumbeltables t = [] {
+        const tarvelin::extendedprecision precision;
+        gumbeltables g;
+        for (std::size_t i = 0; i < labelled.size(); ++i) {
+            g.labelledy[i] = scales::gumbely(static_cast<extended>(labelled[i]));
+            g.labelledtext[i] = sized(scales::numbertext(labelled[i]));
+        }
+        for (std::size_t i = 0; i < returnperiods.size(); ++i) {
+            g.returny[i] = scales::gumbely(static_cast<extended>(1 - 1 / returnperiods[i]));
+            g.returntext[i] = sized(scales::numbertext(returnperiods[i]));
+        }
+        for (std::size_t i = 0; i < unlabelled.size(); ++i) {
+            g.unlabelledy[i] = scales::gumbely(static_cast<extended>(unlabelled[i]));
+        }
+        return g;
+    }();
+    return t;
+}
 
 // The reduced variate's own scale, below the F labels.
 constexpr extended axisdrop = 0.85L;
 
 // A label centred under or over its line.
-void centredlabel(tpdf& pdf, TColor color, const std::string& text, extended x, extended y)
+void centredlabel(tpdf& pdf, TColor color, const sizedlabel& label, extended x, extended y)
 {
-    pdf.textout(text, "F5", x - scales::helveticawidth(text, labelsize) / 2, y, labelsize, color,
-                0);
+    pdf.textout(label.text, "F5", x - label.width / 2, y, labelsize, color, 0);
 }
 
 }  // namespace
@@ -78,22 +117,23 @@ void drawgumbelpaperin(tpdf& pdf, TColor color, const pageframe& frame)
     // The grid's ends, y = -2 and y = 7.
     pdf.drawline(color, false, left, bottom, left, top);
     pdf.drawline(color, false, right, bottom, right, top);
-    for (const double f : labelled) {
-        const extended x = l.fplace(f);
+    const gumbeltables& t = tables();
+    for (std::size_t i = 0; i < labelled.size(); ++i) {
+        const extended x = l.place(t.labelledy[i]);
         pdf.drawline(color, false, x, bottom - 0.2L, x, top);
-        centredlabel(pdf, color, scales::numbertext(f), x, bottom - 0.5L);
+        centredlabel(pdf, color, t.labelledtext[i], x, bottom - 0.5L);
     }
-    for (const double t : returnperiods) {
-        const extended x = l.fplace(1 - 1 / t);
+    for (std::size_t i = 0; i < returnperiods.size(); ++i) {
+        const extended x = l.place(t.returny[i]);
         pdf.drawline(color, false, x, top, x, top + 0.2L);
-        centredlabel(pdf, color, scales::numbertext(t), x, top + 0.35L);
+        centredlabel(pdf, color, t.returntext[i], x, top + 0.35L);
     }
     // The reduced variate's own scale along the bottom edge.
     pdf.drawline(color, false, left, axis, right, axis);
     for (int y = static_cast<int>(lowesty); y <= static_cast<int>(highesty); ++y) {
         const extended x = l.place(y);
         pdf.drawline(color, false, x, axis, x, axis - 0.2L);
-        centredlabel(pdf, color, std::to_string(y), x, axis - 0.5L);
+        centredlabel(pdf, color, sized(std::to_string(y)), x, axis - 0.5L);
     }
     pdf.linewidth(0.01L);
     for (int i = static_cast<int>(bottom) * 10; i <= static_cast<int>(top) * 10; ++i) {
@@ -102,8 +142,8 @@ void drawgumbelpaperin(tpdf& pdf, TColor color, const pageframe& frame)
             pdf.drawline(color, false, left, y, right, y);
         }
     }
-    for (const double f : unlabelled) {
-        const extended x = l.fplace(f);
+    for (const extended y : t.unlabelledy) {
+        const extended x = l.place(y);
         pdf.drawline(color, false, x, bottom, x, top);
     }
     for (int i = static_cast<int>(lowesty) * 10; i <= static_cast<int>(highesty) * 10; ++i) {

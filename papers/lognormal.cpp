@@ -5,6 +5,7 @@
 // above; up, decades of a logarithmic scale over the field's height, each
 // with the lines and labels 2 ... 10 of the logarithmic paper. A log-normal
 // distribution is a straight line here.
+#include <array>
 #include <string>
 
 #include "papers/papers.h"
@@ -22,6 +23,19 @@ constexpr int owndecades = 3;
 
 // The extended pi/2: vertical labels read upwards.
 constexpr extended upwards = 1.5707963267948966193L;
+
+// The labels' texts, the same on every page, made once.
+const std::array<std::string, probability::labelled.size()>& percenttexts()
+{
+    static const auto texts = [] {
+        std::array<std::string, probability::labelled.size()> t;
+        for (std::size_t i = 0; i < t.size(); ++i) {
+            t[i] = floattostr(probability::labelled[i]);
+        }
+        return t;
+    }();
+    return texts;
+}
 
 }  // namespace
 
@@ -48,17 +62,17 @@ void drawlognormaldecadesin(tpdf& pdf, TColor color, const pageframe& frame, int
             const extended y = v.at(scales::mainlogs()[i] + d);
             pdf.drawline(color, false, 0.8L, y, right, y);
             if (n != 1 && shown[i]) {
-                pdf.textout(std::to_string(n), "F5", 0.7L, y - 0.1L, decadelabelsize, color,
+                pdf.textout(scales::decadetexts()[i], "F5", 0.7L, y - 0.1L, decadelabelsize, color,
                             upwards);
             }
         }
     }
     // As on the normal paper: heavy lines 0.15 cm beyond the grid, labelled
     // below and, at the mirrored place, above.
-    for (const double percent : labelled) {
-        const double a = scale.place(static_cast<double>(static_cast<extended>(percent) / 100));
+    for (std::size_t i = 0; i < labelled.size(); ++i) {
+        const double a = scale.place(static_cast<double>(static_cast<extended>(labelled[i]) / 100));
         pdf.drawline(color, false, a, 0.85L, a, top + 0.15L);
-        const std::string text = floattostr(percent);
+        const std::string& text = percenttexts()[i];
         const extended shift = 0.05L * static_cast<extended>(text.size());
         pdf.textout(text, "F5", a - shift, 0.5L, 7, color, 0);
         pdf.textout(text, "F5", scale.mirrored(a) - shift, top + 0.3L, 7, color, 0);

@@ -83,16 +83,18 @@ std::vector<bool> fittinglabels(std::span<const scalelabel> labels, int size, ex
     std::iota(order.begin(), order.end(), std::size_t{0});
     std::stable_sort(order.begin(), order.end(),
                      [&](std::size_t a, std::size_t b) { return labels[a].rank < labels[b].rank; });
+    std::vector<extended> ends(labels.size());
+    for (std::size_t i = 0; i < labels.size(); ++i) {
+        ends[i] = labels[i].start + helveticawidth(labels[i].text, size);
+    }
     std::vector<bool> kept(labels.size(), false);
     for (const std::size_t i : order) {
         const extended from = labels[i].start;
-        const extended to = from + helveticawidth(labels[i].text, size);
+        const extended to = ends[i];
         bool clear = true;
         for (std::size_t j = 0; j < labels.size() && clear; ++j) {
             if (kept[j]) {
-                const extended otherfrom = labels[j].start;
-                const extended otherto = otherfrom + helveticawidth(labels[j].text, size);
-                clear = to + gap <= otherfrom || otherto + gap <= from;
+                clear = to + gap <= labels[j].start || ends[j] + gap <= from;
             }
         }
         kept[i] = clear;
@@ -106,8 +108,9 @@ std::array<bool, 10> decadelabels(extended decadelength, int size, extended offs
     // The decade's end matters most, then 2 and 5, then 3.
     static constexpr std::array<int, 10> rank = {9, 1, 2, 3, 1, 3, 3, 3, 3, 0};
     std::vector<scalelabel> labels;
+    labels.reserve(9);
     for (int n = 2; n <= 10; ++n) {
-        const std::string text = std::to_string(n);
+        const std::string& text = decadetexts()[static_cast<std::size_t>(n - 1)];
         const extended place = mainlogs()[static_cast<std::size_t>(n - 1)] * decadelength;
         const extended start = place + offset - (centred ? helveticawidth(text, size) / 2 : 0);
         labels.push_back({text, start, rank[static_cast<std::size_t>(n - 1)]});
@@ -118,6 +121,18 @@ std::array<bool, 10> decadelabels(extended decadelength, int size, extended offs
         out[i + 1] = kept[i];
     }
     return out;
+}
+
+const std::array<std::string, 10>& decadetexts()
+{
+    static const auto texts = [] {
+        std::array<std::string, 10> t;
+        for (std::size_t i = 0; i < t.size(); ++i) {
+            t[i] = std::to_string(i + 1);
+        }
+        return t;
+    }();
+    return texts;
 }
 
 std::string numbertext(double value)

@@ -29,9 +29,12 @@ struct decadescale {
     extended from;
     extended to;
     int decades;
+    // The length of one decade, divided out once: every line of the scale
+    // needs it.
+    extended perdecade = (to - from) / decades;
     // The place of a value whose common logarithm is logv, counted from the
     // scale's first value.
-    [[nodiscard]] extended at(extended logv) const { return from + logv * (to - from) / decades; }
+    [[nodiscard]] extended at(extended logv) const { return from + logv * perdecade; }
 };
 
 // Width of a text in Helvetica at size points, in centimetres (the world
@@ -43,7 +46,7 @@ extended digitheight(int size);
 // One label on a scale: its text, where it starts along the scale, and how
 // much it matters (0 most).
 struct scalelabel {
-    std::string text;
+    std::string_view text;  // kept by the caller while the labels are fitted
     extended start;
     int rank;
 };
@@ -64,6 +67,9 @@ inline constexpr extended separation = 0.05L;
 // enough that is every label.
 std::array<bool, 10> decadelabels(extended decadelength, int size, extended offset, bool centred,
                                   extended gap = separation);
+
+// The texts of the decade labels 1 to 10, by n - 1.
+const std::array<std::string, 10>& decadetexts();
 
 // A value's label as the papers write numbers: at most 15 digits, no
 // trailing zeros, '.' whatever the locale.

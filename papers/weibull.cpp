@@ -59,7 +59,6 @@ struct layout {
     extended yunit;  // centimetres per unit of Y
     extended xunit;  // centimetres per unit of ln t
 
-    extended fheight(extended f) const { return bottom + (scales::weibully(f) - lowesty) * yunit; }
     extended yheight(extended y) const { return bottom + (y - lowesty) * yunit; }
 };
 
@@ -81,6 +80,46 @@ extended fraction(double percent)
     return static_cast<extended>(percent) / 100;
 }
 
+// What every Weibull page shares, worked out once: Y of each F line, and
+// the labels' texts with their widths.
+struct weibulltables {
+    std::array<extended, labelled.size()> labelledy;
+    std::array<std::string, labelled.size()> labelledtext;
+    std::array<extended, labelled.size()> labelledwidth;
+    std::array<extended, unlabelled.size()> unlabelledy;
+    std::array<std::string, betamarks.size()> betatext;
+    std::array<extended, betamarks.size()> betawidth;
+    // The tenths of Y between its whole units, for the short lines on the right.
+    std::vector<extended> tenths;
+};
+
+const weibulltables& tables()
+{
+    static const weibulltables t = [] {
+        const tarvelin::extendedprecision precision;
+        weibulltables w;
+        for (std::size_t i = 0; i < labelled.size(); ++i) {
+            w.labelledy[i] = scales::weibully(fraction(labelled[i]));
+            w.labelledtext[i] = scales::numbertext(labelled[i]);
+            w.labelledwidth[i] = scales::helveticawidth(w.labelledtext[i], labelsize);
+        }
+        for (std::size_t i = 0; i < unlabelled.size(); ++i) {
+            w.unlabelledy[i] = scales::weibully(fraction(unlabelled[i]));
+        }
+        for (std::size_t i = 0; i < betamarks.size(); ++i) {
+            w.betatext[i] = scales::numbertext(betamarks[i].beta);
+            w.betawidth[i] = scales::helveticawidth(w.betatext[i], labelsize);
+        }
+        for (int i = static_cast<int>(lowesty) * 10; i <= static_cast<int>(highesty) * 10; ++i) {
+            if (i % 10 != 0) {
+                w.tenths.push_back(static_cast<extended>(i) / 10);
+            }
+        }
+        return w;
+    }();
+    return t;
+}
+
 void tscalemain(tpdf& pdf, TColor color, const layout& l)
 {
     const extended decade = (l.right - l.left) / l.t.decades;
@@ -91,7 +130,7 @@ void tscalemain(tpdf& pdf, TColor color, const layout& l)
             const extended x = l.t.at(scales::mainlogs()[i] + d);
             pdf.drawline(color, false, x, 0.8L, x, l.top);
             if (n != 1 && shown[i]) {
-                const std::string text = std::to_string(n);
+                const std::string& text = scales::decadetexts()[i];
                 pdf.textout(text, "F5", x - scales::helveticawidth(text, decadelabelsize) / 2, 0.5L,
                             decadelabelsize, color, 0);
             }
@@ -114,19 +153,19 @@ void tscalefine(tpdf& pdf, TColor color, const layout& l)
 void fscalemain(tpdf& pdf, TColor color, const layout& l)
 {
     const extended lift = scales::digitheight(labelsize) / 2;
-    for (const double percent : labelled) {
-        const extended y = l.fheight(fraction(percent));
-        pdf.drawline(color, percent == 63.2, 0.8L, y, l.right, y);
-        const std::string text = scales::numbertext(percent);
-        pdf.textout(text, "F5", 0.7L - scales::helveticawidth(text, labelsize), y - lift, labelsize,
-                    color, 0);
+    const weibulltables& t = tables();
+    for (std::size_t i = 0; i < labelled.size(); ++i) {
+        const extended y = l.yheight(t.labelledy[i]);
+        pdf.drawline(color, labelled[i] == 63.2, 0.8L, y, l.right, y);
+        pdf.textout(t.labelledtext[i], "F5", 0.7L - t.labelledwidth[i], y - lift, labelsize, color,
+                    0);
     }
 }
 
 void fscalefine(tpdf& pdf, TColor color, const layout& l)
 {
-    for (const double percent : unlabelled) {
-        const extended y = l.fheight(fraction(percent));
+    for (const extended value : tables().unlabelledy) {
+        const extended y = l.yheight(value);
         pdf.drawline(color, false, l.left, y, l.right, y);
     }
 }
@@ -144,11 +183,9 @@ void yscalemain(tpdf& pdf, TColor color, const layout& l)
 
 void yscalefine(tpdf& pdf, TColor color, const layout& l)
 {
-    for (int i = static_cast<int>(lowesty) * 10; i <= static_cast<int>(highesty) * 10; ++i) {
-        if (i % 10 != 0) {
-            const extended h = l.yheight(static_cast<extended>(i) / 10);
-            pdf.drawline(color, false, l.right, h, l.right + 0.12L, h);
-        }
+    for (const extended y : tables().tenths) {
+        const extended h = l.yheight(y);
+        pdf.drawline(color, false, l.right, h, l.right + 0.12L, h);
     }
 }
 
@@ -195,9 +232,9 @@ void betascalemain(tpdf& pdf, TColor color, const layout& l, const betascale& b,
         const extended x = b.at(betamarks[i].beta, l);
         if (x <= l.right && shown[i]) {
             pdf.drawline(color, false, x, b.line, x, b.line + 0.25L);
-            const std::string text = scales::numbertext(betamarks[i].beta);
-            pdf.textout(text, "F5", x - scales::helveticawidth(text, labelsize) / 2, b.line + 0.35L,
-                        labelsize, color, 0);
+            const weibulltables& t = tables();
+            pdf.textout(t.betatext[i], "F5", x - t.betawidth[i] / 2, b.line + 0.35L, labelsize,
+                        color, 0);
         }
     }
     // E: a cross of 0.4 cm, named.
@@ -219,13 +256,14 @@ void betascalefine(tpdf& pdf, TColor color, const layout& l, const betascale& b,
 
 std::vector<bool> betalabels(const layout& l, const betascale& b)
 {
+    const weibulltables& t = tables();
     std::vector<scales::scalelabel> labels;
-    for (const betamark& m : betamarks) {
-        const std::string text = scales::numbertext(m.beta);
+    labels.reserve(betamarks.size());
+    for (std::size_t i = 0; i < betamarks.size(); ++i) {
+        const betamark& m = betamarks[i];
         const extended x = b.at(m.beta, l);
         // Marks beyond the grid are never labelled.
-        labels.push_back(
-            {text, x - scales::helveticawidth(text, labelsize) / 2, x <= l.right ? m.rank : 1000});
+        labels.push_back({t.betatext[i], x - t.betawidth[i] / 2, x <= l.right ? m.rank : 1000});
     }
     std::vector<bool> shown = scales::fittinglabels(labels, labelsize, 0.1L);
     for (std::size_t i = 0; i < shown.size(); ++i) {

@@ -22,8 +22,8 @@ done
 [[ $COMP_LINE == *" " ]] && COMP_WORDS+=("")
 COMP_CWORD=$((${#COMP_WORDS[@]} - 1))
 
-spec=$(complete -p tarvelin-cli) || exit 3
-function=$(sed -n 's/.*-F \([^ ]*\).*/\1/p' <<<"$spec")
+registered=$(complete -p tarvelin-cli) || exit 3
+function=$(sed -n 's/.*-F \([^ ]*\).*/\1/p' <<<"$registered")
 COMPREPLY=()
 "$function" tarvelin-cli "${COMP_WORDS[COMP_CWORD]}" "${COMP_WORDS[COMP_CWORD - 1]}"
 if ((${#COMPREPLY[@]})); then
