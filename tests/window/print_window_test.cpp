@@ -211,3 +211,37 @@ TEST_F(WindowPrintToScheduler, TheChosenPrintersCorrectionIsInThePrint)
 }
 
 }  // namespace
+
+namespace {
+
+// The real program under a bare X server: Letter picked and Print... clicked
+// with the real mouse, the system's print dialog taken with Return on the
+// scheduler's Letter queue (its default for this run), and the printed
+// result measured.
+TEST_F(WindowPrintToScheduler, PrintClickedUnderARealXServerMeasuresTrue)
+{
+    if (testutil::run("command -v xvfb-run").status != 0) {
+        GTEST_SKIP() << "xvfb-run is not installed";
+    }
+    const testutil::tempdir dir;
+    const auto result =
+        testutil::run("cd " + testutil::shellquote(dir.path()) + " && " + cups->environment() +
+                      " LPDEST=Letter timeout 90 " + xvfbrun() + " sh " +
+                      testutil::shellquote(TARVELIN_PRINTSCRIPT) + " " +
+                      testutil::shellquote(TARVELIN_APP) + " 2>&1");
+    ASSERT_EQ(result.status, 0) << result.output;
+    // One message, the job's report: the dialog's Letter paper needs no warning.
+    EXPECT_NE(result.output.find("printed from the dialog\nanswered a message\nstill running\n"),
+              std::string::npos)
+        << result.output;
+    EXPECT_TRUE(dir.entries().empty());
+    ASSERT_TRUE(cups->idle()) << cups->log();
+    const testutil::grayimage page = testutil::render(cups->printed(), 254);
+    ASSERT_NEAR(page.width, 2159, 1) << result.output;
+    ASSERT_NEAR(page.height, 2794, 1);
+    testutil::expectmeasurestrue(testutil::darkrunsinrow(page, page.height / 2 + 5), 191, "across");
+    testutil::expectmeasurestrue(testutil::darkrunsincolumn(page, page.width / 2 + 5), 251,
+                                 "along");
+}
+
+}  // namespace
