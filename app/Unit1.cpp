@@ -627,7 +627,8 @@ void TForm1::printchosenpaper()
     const paperoptions options = chosenoptions();
     // Refused before the dialog when the page has no room for the paper.
     static_cast<void>(paper.frame(chosenpage(paper), options));
-    const auto choice = printchooser->choose();
+    // The dialog starts at the printer the window corrects for.
+    const auto choice = printchooser->choose(chosenprinter);
     if (!choice) {
         return;
     }

@@ -4,9 +4,12 @@
 #include <QPrintDialog>
 #include <QPrinter>
 
-std::optional<printchoice> QtPrintChooser::choose()
+std::optional<printchoice> QtPrintChooser::choose(const QString& start)
 {
     QPrinter printer;
+    if (!start.isEmpty()) {
+        printer.setPrinterName(start);
+    }
     QPrintDialog dialog(&printer, owner);
     // The page is printed as it is: no page ranges or selection to offer.
     dialog.setOption(QAbstractPrintDialog::PrintToFile, false);

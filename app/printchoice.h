@@ -19,15 +19,16 @@ struct printchoice {
 class PrintChooser {
 public:
     virtual ~PrintChooser() = default;
-    // nullopt when the user cancelled.
-    virtual std::optional<printchoice> choose() = 0;
+    // Starts at the given printer (empty: the system's default); nullopt
+    // when the user cancelled.
+    virtual std::optional<printchoice> choose(const QString& printer) = 0;
 };
 
 // The system's print dialog (QPrintDialog), owned by the given window.
 class QtPrintChooser : public PrintChooser {
 public:
     explicit QtPrintChooser(QWidget* window) : owner(window) {}
-    std::optional<printchoice> choose() override;
+    std::optional<printchoice> choose(const QString& printer) override;
 
 private:
     QWidget* owner;

@@ -193,6 +193,7 @@ TEST_F(WindowCalibration, KeptPerPrinterAcrossWindowsUntilForgotten)
     EXPECT_EQ(testutil::readfile(here.dir().file("millimeter-letter.pdf")),
               tool("--size letter", "millimeter"));
     chooseprinter("Office");
+    EXPECT_EQ(printers.startedat, "Hall") << "the dialog starts at the chosen printer";
     EXPECT_TRUE(form->correctionlabel->isVisible());
 
     // An empty field forgets it, for this window and the next.

@@ -65,13 +65,15 @@ using testutil::recordingdialogs;
 // A print dialog that answers from a script and counts how often it was asked.
 class scriptedprinters : public PrintChooser {
 public:
-    std::optional<printchoice> choose() override
+    std::optional<printchoice> choose(const QString& printer) override
     {
         ++asked;
+        startedat = printer;
         return reply;
     }
     std::optional<printchoice> reply;
     int asked = 0;
+    QString startedat;  // the printer the dialog was to start at
 };
 
 // The print service the window's printing talks to, for the scope. libcups
