@@ -30,8 +30,9 @@ extended pageaxis::checkedpage(extended world) const
     return divided(product, highend - lowend);
 }
 
-[[gnu::noinline]] char* pageaxis::remember(char* out, const extended& world,
-                                           std::uint64_t significand, std::uint16_t top)
+[[gnu::always_inline]] inline char* pageaxis::fresh(char* out, const extended& world,
+                                                    std::uint64_t significand,
+                                                    std::uint16_t top) const
 {
     // Any NaN or infinity leaves the estimate's text open too.
     const double w = tarvelin::extendedtodouble(significand, top, world);
@@ -41,6 +42,26 @@ extended pageaxis::checkedpage(extended world) const
     if (end == nullptr) [[unlikely]] {
         end = exact(out, world);
     }
+    return end;
+}
+
+void pageaxis::writeall(std::span<const extended> worlds, char (*texts)[textroom],
+                        std::uint8_t* lengths) const
+{
+    for (std::size_t i = 0; i < worlds.size(); ++i) {
+        std::uint64_t significand = 0;
+        std::uint16_t top = 0;
+        std::memcpy(&significand, &worlds[i], 8);
+        std::memcpy(&top, reinterpret_cast<const unsigned char*>(&worlds[i]) + 8, 2);
+        lengths[i] =
+            static_cast<std::uint8_t>(fresh(texts[i], worlds[i], significand, top) - texts[i]);
+    }
+}
+
+[[gnu::noinline]] char* pageaxis::remember(char* out, const extended& world,
+                                           std::uint64_t significand, std::uint16_t top)
+{
+    char* const end = fresh(out, world, significand, top);
     entry& e = entries[next];
     next = (next + 1) % std::size(entries);
     e.significand = significand;
