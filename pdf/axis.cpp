@@ -31,11 +31,9 @@ extended pageaxis::checkedpage(extended world) const
 }
 
 [[gnu::always_inline]] inline char* pageaxis::fresh(char* out, const extended& world,
-                                                    std::uint64_t significand,
-                                                    std::uint16_t top) const
+                                                    double w) const
 {
     // Any NaN or infinity leaves the estimate's text open too.
-    const double w = tarvelin::extendedtodouble(significand, top, world);
     const double v = (w - middle) * ratio;
     const double error = worlderror * std::fabs(w) + fixederror + relativeerror * std::fabs(v);
     char* end = approxcoordchars(out, v, error);
@@ -49,19 +47,18 @@ void pageaxis::writeall(std::span<const extended> worlds, char (*texts)[textroom
                         std::uint8_t* lengths) const
 {
     for (std::size_t i = 0; i < worlds.size(); ++i) {
-        std::uint64_t significand = 0;
-        std::uint16_t top = 0;
-        std::memcpy(&significand, &worlds[i], 8);
-        std::memcpy(&top, reinterpret_cast<const unsigned char*>(&worlds[i]) + 8, 2);
-        lengths[i] =
-            static_cast<std::uint8_t>(fresh(texts[i], worlds[i], significand, top) - texts[i]);
+        // The x87 conversion here: its trip through memory holds up only
+        // this value, and it takes fewer instructions than the integer one,
+        // which is what a batch of independent values waits for.
+        const double w = static_cast<double>(worlds[i]);
+        lengths[i] = static_cast<std::uint8_t>(fresh(texts[i], worlds[i], w) - texts[i]);
     }
 }
 
 [[gnu::noinline]] char* pageaxis::remember(char* out, const extended& world,
                                            std::uint64_t significand, std::uint16_t top)
 {
-    char* const end = fresh(out, world, significand, top);
+    char* const end = fresh(out, world, tarvelin::extendedtodouble(significand, top, world));
     entry& e = entries[next];
     next = (next + 1) % std::size(entries);
     e.significand = significand;

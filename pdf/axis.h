@@ -76,9 +76,8 @@ public:
 
 private:
     [[nodiscard]] extended checkedpage(extended world) const;
-    // The text of page(world), the memo left alone.
-    char* fresh(char* out, const extended& world, std::uint64_t significand,
-                std::uint16_t top) const;
+    // The text of page(world), the memo left alone; w is world as a double.
+    char* fresh(char* out, const extended& world, double w) const;
     // write for a value not in the memo: works the text out and keeps it.
     char* remember(char* out, const extended& world, std::uint64_t significand, std::uint16_t top);
     char* exact(char* out, const extended& world) const;
