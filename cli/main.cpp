@@ -5,15 +5,9 @@
 #include "cli/run.h"
 
 #ifdef _WIN32
-#ifndef WIN32_LEAN_AND_MEAN
-#define WIN32_LEAN_AND_MEAN
-#endif
-#ifndef NOMINMAX
-#define NOMINMAX
-#endif
-#include <windows.h>
-
 #include <cwchar>
+
+#include "pdf/win32.h"
 
 namespace {
 

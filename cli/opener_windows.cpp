@@ -1,12 +1,5 @@
 #include "cli/opener.h"
-
-#ifndef WIN32_LEAN_AND_MEAN
-#define WIN32_LEAN_AND_MEAN
-#endif
-#ifndef NOMINMAX
-#define NOMINMAX
-#endif
-#include <windows.h>
+#include "pdf/win32.h"
 // After windows.h, whose types it uses.
 #include <shellapi.h>
 

@@ -1,22 +1,15 @@
 // The save on Windows: the same promise as on Linux (a temporary file beside
 // the target, flushed, then put in the target's place), through the wide
 // Win32 calls so that any name a user can type works.
-#include "pdf/savefile.h"
-
-#ifndef WIN32_LEAN_AND_MEAN
-#define WIN32_LEAN_AND_MEAN
-#endif
-#ifndef NOMINMAX
-#define NOMINMAX
-#endif
-#include <windows.h>
-
 #include <algorithm>
 #include <atomic>
 #include <cwctype>
 #include <filesystem>
 #include <random>
 #include <system_error>
+
+#include "pdf/savefile.h"
+#include "pdf/win32.h"
 
 namespace fs = std::filesystem;
 

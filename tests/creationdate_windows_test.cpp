@@ -2,19 +2,12 @@
 // time-zone rules, and SOURCE_DATE_EPOCH over the whole range of years.
 #include <gtest/gtest.h>
 
-#ifndef WIN32_LEAN_AND_MEAN
-#define WIN32_LEAN_AND_MEAN
-#endif
-#ifndef NOMINMAX
-#define NOMINMAX
-#endif
-#include <windows.h>
-
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 
 #include "pdf/creationdate.h"
+#include "pdf/win32.h"
 #include "testutil.h"
 
 namespace {

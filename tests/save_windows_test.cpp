@@ -3,14 +3,6 @@
 // missing folders and a target another program holds open.
 #include <gtest/gtest.h>
 
-#ifndef WIN32_LEAN_AND_MEAN
-#define WIN32_LEAN_AND_MEAN
-#endif
-#ifndef NOMINMAX
-#define NOMINMAX
-#endif
-#include <windows.h>
-
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
@@ -20,6 +12,7 @@
 #include <vector>
 
 #include "pdf/savefile.h"
+#include "pdf/win32.h"
 #include "testutil.h"
 
 namespace fs = std::filesystem;
