@@ -15,6 +15,7 @@
 #include <system_error>
 #include <vector>
 
+#include "fuzz/bytereader.h"
 #include "pdf/dialogs.h"
 #include "pdf/saveflow.h"
 
@@ -32,19 +33,7 @@ using lines = std::vector<std::string>;
     std::abort();
 }
 
-// Bytes in, values out; past the end every read gives zeros.
-class decoder {
-public:
-    decoder(const std::uint8_t* bytes, std::size_t count) : data(bytes), size(count) {}
-    [[nodiscard]] bool done() const { return pos >= size; }
-    std::uint8_t byte() { return pos < size ? data[pos++] : 0; }
-    unsigned word() { return byte() | (static_cast<unsigned>(byte()) << 8); }
-
-private:
-    const std::uint8_t* data;
-    std::size_t size;
-    std::size_t pos = 0;
-};
+using decoder = fuzzing::bytereader;
 
 // Names that collide often, with the odd ones a user may have.
 constexpr std::array<std::string_view, 9> names = {

@@ -15,6 +15,7 @@
 #include <string_view>
 #include <vector>
 
+#include "fuzz/bytereader.h"
 #include "fuzz/pdfcheck.h"
 #include "pdf/numtext.h"
 #include "pdf/pdfgen.h"
@@ -32,26 +33,11 @@ using lines = std::vector<std::string>;
     std::abort();
 }
 
-// Bytes in, values out; past the end every read gives zeros.
-class decoder {
+// The writer's values from the bytes: numbers, texts, fonts and colours
+// with the cases that matter to a page more likely.
+class decoder : public fuzzing::bytereader {
 public:
-    decoder(const std::uint8_t* bytes, std::size_t count) : data(bytes), size(count) {}
-
-    [[nodiscard]] bool done() const { return pos >= size; }
-
-    std::uint8_t byte() { return pos < size ? data[pos++] : 0; }
-
-    template <typename T>
-    T raw(std::size_t bytes = sizeof(T))
-    {
-        T v{};
-        unsigned char buf[sizeof(T)] = {};
-        for (std::size_t i = 0; i < bytes && i < sizeof(T); ++i) {
-            buf[i] = byte();
-        }
-        std::memcpy(&v, buf, sizeof(T));
-        return v;
-    }
+    using bytereader::bytereader;
 
     bool flag() { return (byte() & 1) != 0; }
 
@@ -196,11 +182,6 @@ public:
     {
         return (byte() & 1) != 0 ? raw<std::int32_t>() : static_cast<std::int32_t>(byte() % 40);
     }
-
-private:
-    const std::uint8_t* data;
-    std::size_t size;
-    std::size_t pos = 0;
 };
 
 bool isascii(const std::string& s)

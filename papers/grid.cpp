@@ -1,23 +1,39 @@
 #include "papers/grid.h"
 
+#include <algorithm>
+#include <vector>
+
 namespace tarvelin {
+
+std::vector<extended> wholepositions(int first, int last)
+{
+    std::vector<extended> at;
+    at.reserve(static_cast<std::size_t>(std::max(0, last - first + 1)));
+    for (int i = first; i <= last; ++i) {
+        at.push_back(i);
+    }
+    return at;
+}
+
+std::vector<extended> tenthpositions(int first, int last)
+{
+    std::vector<extended> at;
+    at.reserve(static_cast<std::size_t>(std::max(0, last - first + 1)));
+    // Each position is the integer over ten, never a running sum of steps.
+    for (int i = first; i <= last; ++i) {
+        at.push_back(static_cast<extended>(i) / 10);
+    }
+    return at;
+}
 
 void centimetreverticals(tpdf& pdf, TColor color, int width, int height)
 {
-    const extended top = 1 + height;
-    for (int i = 1; i <= 1 + width; ++i) {
-        pdf.drawline(color, false, i, 1, i, top);
-    }
+    pdf.drawverticals(color, false, wholepositions(1, 1 + width), 1, 1 + height);
 }
 
 void millimetreverticals(tpdf& pdf, TColor color, int width, int height)
 {
-    const extended top = 1 + height;
-    // Each position is the integer over ten, never a running sum of steps.
-    for (int i = 10; i <= 10 * (1 + width); ++i) {
-        const extended x = static_cast<extended>(i) / 10;
-        pdf.drawline(color, false, x, 1, x, top);
-    }
+    pdf.drawverticals(color, false, tenthpositions(10, 10 * (1 + width)), 1, 1 + height);
 }
 
 }  // namespace tarvelin

@@ -3,9 +3,17 @@
 // papers' own pages).
 #pragma once
 
+#include <vector>
+
 #include "pdf/pdfgen.h"
 
 namespace tarvelin {
+
+// The world positions first, first + 1, ... last.
+std::vector<extended> wholepositions(int first, int last);
+
+// The world positions first / 10, (first + 1) / 10, ... last / 10.
+std::vector<extended> tenthpositions(int first, int last);
 
 // The vertical centimetre lines x = 1 ... 1 + width, each from y = 1 up to 1 + height.
 void centimetreverticals(tpdf& pdf, TColor color, int width = 17, int height = 27);

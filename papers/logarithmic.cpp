@@ -8,6 +8,7 @@
 #include <array>
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "papers/grid.h"
 #include "papers/papers.h"
@@ -127,12 +128,13 @@ void verticalscalefine(tpdf& pdf, TColor color, const pageframe& frame, int deca
 {
     const decadescale scale = verticalscale(frame, decades);
     const extended right = 1 + frame.fieldwidth;
+    std::vector<extended> at;
     for (int d = 0; d < scale.decades; ++d) {
         for (const extended logv : finelogs()) {
-            const extended y = scale.at(logv, d);
-            pdf.drawline(color, false, 1, y, right, y);
+            at.push_back(scale.at(logv, d));
         }
     }
+    pdf.drawhorizontals(color, false, 1, right, at);
 }
 
 // Main vertical lines, reaching 0.2 cm below the grid, labelled along the bottom.
@@ -156,12 +158,13 @@ void horizontalscalefine(tpdf& pdf, TColor color, const pageframe& frame, int de
 {
     const decadescale scale = horizontalscale(frame, decades);
     const extended top = 1 + frame.fieldheight;
+    std::vector<extended> at;
     for (int d = 0; d < scale.decades; ++d) {
         for (const extended logv : finelogs()) {
-            const extended x = scale.at(logv, d);
-            pdf.drawline(color, false, x, 1, x, top);
+            at.push_back(scale.at(logv, d));
         }
     }
+    pdf.drawverticals(color, false, at, 1, top);
 }
 
 }  // namespace

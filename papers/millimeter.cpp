@@ -16,15 +16,10 @@ void drawmillimeterpaperin(tpdf& pdf, TColor color, const pageframe& frame)
     const extended right = 1 + width;
     frame.begin(pdf);
     centimetreverticals(pdf, color, width, height);
-    for (int i = 1; i <= 1 + height; ++i) {
-        pdf.drawline(color, false, 1, i, right, i);
-    }
+    pdf.drawhorizontals(color, false, 1, right, wholepositions(1, 1 + height));
     pdf.linewidth(0.01L);
     millimetreverticals(pdf, color, width, height);
-    for (int i = 10; i <= 10 * (1 + height); ++i) {
-        const extended y = static_cast<extended>(i) / 10;
-        pdf.drawline(color, false, 1, y, right, y);
-    }
+    pdf.drawhorizontals(color, false, 1, right, tenthpositions(10, 10 * (1 + height)));
     pdf.enddoc();
 }
 

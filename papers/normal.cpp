@@ -4,7 +4,9 @@
 // (x = 14.5 on its own page, x from 0 to 29); 0.01 % and 99.99 % lie at the
 // field's ends. The vertical scale is linear.
 #include <string>
+#include <vector>
 
+#include "papers/grid.h"
 #include "papers/papers.h"
 #include "papers/probability.h"
 #include "pdf/numtext.h"
@@ -21,9 +23,7 @@ void drawnormalpaperin(tpdf& pdf, TColor color, const pageframe& frame)
     const extended right = 1 + frame.fieldwidth;
     const extended top = 1 + frame.fieldheight;
     frame.begin(pdf);
-    for (int i = 1; i <= 1 + frame.fieldheight; ++i) {
-        pdf.drawline(color, false, 1, i, right, i);
-    }
+    pdf.drawhorizontals(color, false, 1, right, wholepositions(1, 1 + frame.fieldheight));
     // Heavy lines 0.15 cm beyond the grid, labelled below and, at the
     // mirrored place where they read as the complement, above. Labels are
     // centred by 0.05 cm per character.
@@ -38,20 +38,16 @@ void drawnormalpaperin(tpdf& pdf, TColor color, const pageframe& frame)
         pdf.textout(text, "F5", scale.mirrored(a) - shift, labeltop, 7, color, 0);
     }
     pdf.linewidth(0.01L);
-    for (int i = 10; i <= 10 * (1 + frame.fieldheight); ++i) {
-        const extended y = static_cast<extended>(i) / 10;
-        pdf.drawline(color, false, 1, y, right, y);
-    }
-    formiddleprobabilities([&](double p) {
-        const double a = scale.place(p);
-        pdf.drawline(color, false, a, 1, a, top);
-    });
+    pdf.drawhorizontals(color, false, 1, right, tenthpositions(10, 10 * (1 + frame.fieldheight)));
+    std::vector<extended> at;
+    formiddleprobabilities([&](double p) { at.push_back(scale.place(p)); });
+    // Each paired line beside its mirror image.
     forpairedprobabilities([&](double p) {
         const double a = scale.place(p);
-        const extended b = scale.mirrored(a);
-        pdf.drawline(color, false, a, 1, a, top);
-        pdf.drawline(color, false, b, 1, b, top);
+        at.push_back(a);
+        at.push_back(scale.mirrored(a));
     });
+    pdf.drawverticals(color, false, at, 1, top);
     pdf.enddoc();
 }
 

@@ -30,17 +30,35 @@ extended pageaxis::checkedpage(extended world) const
     return divided(product, highend - lowend);
 }
 
-[[gnu::noinline]] char* pageaxis::remember(char* out, const extended& world,
-                                           std::uint64_t significand, std::uint16_t top)
+[[gnu::always_inline]] inline char* pageaxis::fresh(char* out, const extended& world,
+                                                    double w) const
 {
     // Any NaN or infinity leaves the estimate's text open too.
-    const double w = tarvelin::extendedtodouble(significand, top, world);
     const double v = (w - middle) * ratio;
     const double error = worlderror * std::fabs(w) + fixederror + relativeerror * std::fabs(v);
     char* end = approxcoordchars(out, v, error);
     if (end == nullptr) [[unlikely]] {
         end = exact(out, world);
     }
+    return end;
+}
+
+void pageaxis::writeall(std::span<const extended> worlds, char (*texts)[textroom],
+                        std::uint8_t* lengths) const
+{
+    for (std::size_t i = 0; i < worlds.size(); ++i) {
+        // The x87 conversion here: its trip through memory holds up only
+        // this value, and it takes fewer instructions than the integer one,
+        // which is what a batch of independent values waits for.
+        const double w = static_cast<double>(worlds[i]);
+        lengths[i] = static_cast<std::uint8_t>(fresh(texts[i], worlds[i], w) - texts[i]);
+    }
+}
+
+[[gnu::noinline]] char* pageaxis::remember(char* out, const extended& world,
+                                           std::uint64_t significand, std::uint16_t top)
+{
+    char* const end = fresh(out, world, tarvelin::extendedtodouble(significand, top, world));
     entry& e = entries[next];
     next = (next + 1) % std::size(entries);
     e.significand = significand;

@@ -17,6 +17,7 @@
 #include <cstring>
 #include <iterator>
 #include <limits>
+#include <span>
 
 #include "pdf/extended.h"
 #include "pdf/matherror.h"
@@ -66,8 +67,17 @@ public:
         return remember(out, world, significand, top);
     }
 
+    // The texts of many values at once, without the memo: slot i of texts
+    // gets write's text of worlds[i] (not ended), lengths[i] its length.
+    // The values are independent of each other, so their texts are worked
+    // out side by side; one after another, each waits for the line before.
+    void writeall(std::span<const extended> worlds, char (*texts)[textroom],
+                  std::uint8_t* lengths) const;
+
 private:
     [[nodiscard]] extended checkedpage(extended world) const;
+    // The text of page(world), the memo left alone; w is world as a double.
+    char* fresh(char* out, const extended& world, double w) const;
     // write for a value not in the memo: works the text out and keeps it.
     char* remember(char* out, const extended& world, std::uint64_t significand, std::uint16_t top);
     char* exact(char* out, const extended& world) const;

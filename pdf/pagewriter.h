@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -88,6 +89,10 @@ public:
     // drawline where a dash or a colour line goes first.
     void drawlineafterchange(TColor color, bool dashed, const extended& x1, const extended& y1,
                              const extended& x2, const extended& y2);
+    // drawline for each value in turn: at x = value from y = from to y = to
+    // when vertical, otherwise at y = value from x = from to x = to.
+    void drawlines(TColor color, bool dashed, bool vertical, std::span<const extended> values,
+                   const extended& from, const extended& to);
     void drawvector(TColor color, extended x, extended y, extended dx, extended dy);
     void addlinetopath(const extended& x1, const extended& y1, const extended& x2,
                        const extended& y2);

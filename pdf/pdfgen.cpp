@@ -566,6 +566,115 @@ void pagewriter::drawline(TColor color, bool dashed, const extended& x1, const e
     }
 }
 
+void pagewriter::drawlines(TColor color, bool dashed, bool vertical,
+                           std::span<const extended> values, const extended& from,
+                           const extended& to)
+{
+    const tarvelin::extendedprecision precision;
+    const std::size_t count = values.size();
+    std::size_t i = 0;
+    const auto single = [&](std::size_t k) {
+        if (vertical) {
+            drawline(color, dashed, values[k], from, values[k], to);
+        } else {
+            drawline(color, dashed, from, values[k], to, values[k]);
+        }
+    };
+    // Dashed lines and a line that changes the colour write more than the
+    // path: they go one by one. After the first, the colour is the page's.
+    while (i < count && (dashed || color != currentstroke || currentfill != clWhite)) {
+        single(i++);
+    }
+    if (i == count) {
+        return;
+    }
+    // Every line but for its value's text is the same: vertical
+    // "V F m" "V T l" "S", horizontal "F V m" "T V l" "S". The lines are
+    // written as the pieces around the two copies of the value's text, each
+    // copied whole, with room to spare, as 16 or 32 bytes.
+    constexpr std::size_t piece = 32;
+    char lead[piece] = {};    // before the first copy
+    char middle[piece] = {};  // between them: the end of the move line
+    char trail[piece] = {};   // after the second
+    std::size_t leadlength = 0;
+    std::size_t middlelength = 0;
+    std::size_t middleend = 0;  // where the move line ends in middle
+    std::size_t traillength = 0;
+    pageaxis& along = vertical ? xaxis : yaxis;  // the values' own axis
+    pageaxis& across = vertical ? yaxis : xaxis;
+    constexpr std::size_t batch = 64;
+    char texts[batch][pageaxis::textroom];
+    std::uint8_t lengths[batch];
+    // A coordinate that fails is rare, and where it fails the lines before
+    // it must be written as drawline would: the rest then goes one by one,
+    // failing at the same line with the same error.
+    try {
+        char fromtext[pageaxis::textroom];
+        char totext[pageaxis::textroom];
+        const std::string_view f(fromtext,
+                                 static_cast<std::size_t>(across.write(fromtext, from) - fromtext));
+        const std::string_view t(totext,
+                                 static_cast<std::size_t>(across.write(totext, to) - totext));
+        const auto put = [](char* out, std::size_t& length, std::string_view text) {
+            std::memcpy(out + length, text.data(), text.size());
+            length += text.size();
+        };
+        if (vertical) {
+            put(middle, middlelength, " ");
+            put(middle, middlelength, f);
+            put(middle, middlelength, " m\r\n");
+            middleend = middlelength;
+            put(trail, traillength, " ");
+            put(trail, traillength, t);
+        } else {
+            put(lead, leadlength, f);
+            put(lead, leadlength, " ");
+            put(middle, middlelength, " m\r\n");
+            middleend = middlelength;
+            put(middle, middlelength, t);
+            put(middle, middlelength, " ");
+        }
+        put(trail, traillength, " l\r\nS\r\n");
+    } catch (...) {
+        for (; i < count; ++i) {
+            single(i);
+        }
+        return;
+    }
+    // Coordinate texts are at most 13 chars, so each piece fits its room.
+    static_assert(pageaxis::textroom >= 16 && 2 * pointroom + 3 >= 4 * piece);
+    while (i < count) {
+        const std::size_t n = std::min(batch, count - i);
+        try {
+            along.writeall(values.subspan(i, n), texts, lengths);
+        } catch (...) {
+            for (; i < count; ++i) {
+                single(i);
+            }
+            return;
+        }
+        char* const base = room(n * (2 * pointroom + 3)) - used;
+        char* p = base + used;
+        for (std::size_t k = 0; k < n; ++k) {
+            std::memcpy(p, lead, 16);
+            p += leadlength;
+            std::memcpy(p, texts[k], 16);
+            p += lengths[k];
+            std::memcpy(p, middle, piece);
+            lineends.push_back(static_cast<std::size_t>(p + middleend - base));
+            p += middlelength;
+            std::memcpy(p, texts[k], 16);
+            p += lengths[k];
+            std::memcpy(p, trail, piece);
+            p += traillength;
+            lineends.push_back(static_cast<std::size_t>(p - 3 - base));
+            lineends.push_back(static_cast<std::size_t>(p - base));
+        }
+        used = static_cast<std::size_t>(p - base);
+        i += n;
+    }
+}
+
 void pagewriter::linewidth(extended width)
 {
     const tarvelin::extendedprecision precision;
@@ -777,6 +886,18 @@ void tpdf::linewidth(extended width)
 void tpdf::drawline(TColor color, bool dashed, extended x1, extended y1, extended x2, extended y2)
 {
     writer->drawline(color, dashed, x1, y1, x2, y2);
+}
+
+void tpdf::drawverticals(TColor color, bool dashed, std::span<const extended> xs, extended y1,
+                         extended y2)
+{
+    writer->drawlines(color, dashed, true, xs, y1, y2);
+}
+
+void tpdf::drawhorizontals(TColor color, bool dashed, extended x1, extended x2,
+                           std::span<const extended> ys)
+{
+    writer->drawlines(color, dashed, false, ys, x1, x2);
 }
 
 void tpdf::drawvector(TColor color, extended x, extended y, extended dx, extended dy)

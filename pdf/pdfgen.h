@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -56,6 +57,14 @@ public:
                   extended ybottom, extended ytop);
     void linewidth(extended width);
     void drawline(TColor color, bool dashed, extended x1, extended y1, extended x2, extended y2);
+    // Many lines along one axis, in order: from (x, y1) to (x, y2) for every
+    // x of xs, or from (x1, y) to (x2, y) for every y of ys. The document is
+    // exactly the one drawline writes for each line in turn, failures
+    // included; it is only made faster, as graph paper draws hundreds.
+    void drawverticals(TColor color, bool dashed, std::span<const extended> xs, extended y1,
+                       extended y2);
+    void drawhorizontals(TColor color, bool dashed, extended x1, extended x2,
+                         std::span<const extended> ys);
     void drawvector(TColor color, extended x, extended y, extended dx, extended dy);
     void addlinetopath(extended x1, extended y1, extended x2, extended y2);
     void rectangle(TColor strokecolor, bool filled, extended x1, extended y1, extended x2,
