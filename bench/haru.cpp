@@ -3,6 +3,7 @@
 #include <benchmark/benchmark.h>
 #include <hpdf.h>
 
+#include <span>
 #include <stdexcept>
 #include <string>
 
@@ -43,6 +44,11 @@ struct harusink {
         } else {
             HPDF_Page_SetRGBFill(page, real(c.red), real(c.green), real(c.blue));
         }
+    }
+    void dash(bool on)
+    {
+        static const HPDF_UINT16 pattern[] = {2, 2};
+        HPDF_Page_SetDash(page, on ? pattern : nullptr, on ? 2 : 0, 0);
     }
     void line(double x1, double y1, double x2, double y2)
     {
@@ -103,9 +109,12 @@ void harupage(benchmark::State& state, std::string_view paper)
 
 void registerharu()
 {
-    for (const std::string_view paper : labelledpapers) {
-        benchmark::RegisterBenchmark(("peer/libharu/" + std::string(paper)).c_str(), harupage,
-                                     paper)
-            ->Unit(benchmark::kMicrosecond);
+    using papers = std::span<const std::string_view>;
+    for (const papers list : {papers(labelledpapers), papers(probabilitypapers)}) {
+        for (const std::string_view paper : list) {
+            benchmark::RegisterBenchmark(("peer/libharu/" + std::string(paper)).c_str(), harupage,
+                                         paper)
+                ->Unit(benchmark::kMicrosecond);
+        }
     }
 }

@@ -63,3 +63,5 @@ void peerpage(benchmark::State& state, std::string_view library, std::string_vie
 // The papers every peer that can write labels draws; the ones without
 // labels draw the millimetre page only.
 inline constexpr std::string_view labelledpapers[] = {"millimeter", "log", "loglog", "normal"};
+// The probability papers beyond the four, drawn by libharu as the peer.
+inline constexpr std::string_view probabilitypapers[] = {"lognormal", "weibull", "gumbel"};

@@ -121,7 +121,7 @@ void savemillimeter(benchmark::State& state)
 
 void registerours()
 {
-    for (const paperkind& paper : allpapers()) {
+    for (const paperkind& paper : everypaper()) {
         benchmark::RegisterBenchmark(("paper/" + std::string(paper.name)).c_str(), paperinmemory,
                                      &paper)
             ->Unit(benchmark::kMicrosecond);

@@ -109,6 +109,12 @@ pagescript readpage(std::string_view document)
             script.originx = number(w[4], line);
             script.originy = number(w[5], line);
             first = false;
+        } else if (line == "[2 2] 0 d" || line == "[] 0 d") {
+            // The writer's one dash pattern, and back to solid lines.
+            pagestep s;
+            s.what = pagestep::kind::dash;
+            s.value[0] = line == "[] 0 d" ? 0 : 1;
+            script.steps.push_back(s);
         } else if (op == "w") {
             arguments(1);
             pagestep s;

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstddef>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -20,9 +21,10 @@ struct pagecolor {
 };
 
 struct pagestep {
-    enum class kind { width, stroke, fill, line, text };
+    enum class kind { width, stroke, fill, dash, line, text };
     kind what = kind::width;
-    // width: value[0]. line: x1 y1 x2 y2. text: the text matrix a b c d e f.
+    // width: value[0]. dash: value[0] 1 for the writer's dash, 0 for solid.
+    // line: x1 y1 x2 y2. text: the text matrix a b c d e f.
     double value[6] = {};
     pagecolor color;   // stroke and fill
     int size = 0;      // text: font size in points
@@ -37,7 +39,8 @@ struct pagescript {
 };
 
 // The steps of document, which must be one of ours: one page, a centring
-// "cm", then only widths, colours, "m l S" line paths and Helvetica labels
+// "cm", then only widths, colours, the writer's dash and its end, "m l S"
+// line paths and Helvetica labels
 // ("BT /F5 n Tf ... Td|Tm (text) Tj ET"). Throws std::runtime_error naming
 // the first line it does not know.
 pagescript readpage(std::string_view document);
@@ -45,8 +48,9 @@ pagescript readpage(std::string_view document);
 // Our paper of that name drawn in black and read back.
 pagescript paperscript(std::string_view paper);
 
-// Calls sink.width(w), sink.stroke(color), sink.fill(color),
-// sink.line(x1, y1, x2, y2) and sink.text(step) in the page's order.
+// Calls sink.width(w), sink.stroke(color), sink.fill(color), sink.dash(on),
+// sink.line(x1, y1, x2, y2) and sink.text(step) in the page's order. A sink
+// without dash() can replay only pages without dashed lines.
 template <class Sink>
 void replay(const pagescript& script, Sink& sink)
 {
@@ -60,6 +64,13 @@ void replay(const pagescript& script, Sink& sink)
                 break;
             case pagestep::kind::fill:
                 sink.fill(s.color);
+                break;
+            case pagestep::kind::dash:
+                if constexpr (requires { sink.dash(true); }) {
+                    sink.dash(s.value[0] != 0);
+                } else {
+                    throw std::runtime_error("this replay draws no dashed lines");
+                }
                 break;
             case pagestep::kind::line:
                 sink.line(s.value[0], s.value[1], s.value[2], s.value[3]);

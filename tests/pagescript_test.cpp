@@ -76,6 +76,7 @@ struct writer {
     void width(double w) { lines.push_back(value(w) + " w"); }
     void stroke(const bench::pagecolor& c) { lines.push_back(colour(c, " G", " RG")); }
     void fill(const bench::pagecolor& c) { lines.push_back(colour(c, " g", " rg")); }
+    void dash(bool on) { lines.emplace_back(on ? "[2 2] 0 d" : "[] 0 d"); }
     void line(double x1, double y1, double x2, double y2)
     {
         lines.push_back(value(x1) + " " + value(y1) + " m");
@@ -110,7 +111,7 @@ struct writer {
 
 TEST(PageScript, EveryPaperReadsBackToItsContentStream)
 {
-    for (const tarvelin::paperkind& paper : tarvelin::allpapers()) {
+    for (const tarvelin::paperkind& paper : tarvelin::everypaper()) {
         for (const TColor color : {clBlack, TColor{0x336699}}) {
             SCOPED_TRACE(std::string(paper.name) + (color == clBlack ? " black" : " blue"));
             tpdf pdf;
