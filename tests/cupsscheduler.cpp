@@ -135,4 +135,14 @@ void expectmeasurestrue(const std::vector<darkrun>& runs, std::size_t lines,
         << what;
 }
 
+void expectletterprintmeasurestrue(const std::string& printed, std::size_t across,
+                                   std::size_t along)
+{
+    const grayimage page = render(printed, 254);
+    ASSERT_NEAR(page.width, 2159, 1);
+    ASSERT_NEAR(page.height, 2794, 1);
+    expectmeasurestrue(darkrunsinrow(page, page.height / 2 + 5), across, "across");
+    expectmeasurestrue(darkrunsincolumn(page, page.width / 2 + 5), along, "along");
+}
+
 }  // namespace testutil

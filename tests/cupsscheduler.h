@@ -44,4 +44,10 @@ private:
 void expectmeasurestrue(const std::vector<darkrun>& runs, std::size_t lines,
                         const std::string& what);
 
+// A printed result on Letter media, rendered at 254 dpi: the page is Letter
+// and the millimetre lines through its middle measure true, `across` of them
+// along the middle row and `along` down the middle column.
+void expectletterprintmeasurestrue(const std::string& printed, std::size_t across,
+                                   std::size_t along);
+
 }  // namespace testutil

@@ -66,12 +66,7 @@ TEST_F(Printing, LetterPageOnALetterQueueMeasuresTrue)
     EXPECT_TRUE(std::regex_match(r.out, sent)) << r.out;
     ASSERT_TRUE(cups->idle()) << cups->log();
     EXPECT_EQ(testutil::qpdfproblems(cups->printed()), "");
-    const testutil::grayimage page = testutil::render(cups->printed(), 254);
-    ASSERT_NEAR(page.width, 2159, 1);
-    ASSERT_NEAR(page.height, 2794, 1);
-    testutil::expectmeasurestrue(testutil::darkrunsinrow(page, page.height / 2 + 5), 191, "across");
-    testutil::expectmeasurestrue(testutil::darkrunsincolumn(page, page.width / 2 + 5), 251,
-                                 "along");
+    testutil::expectletterprintmeasurestrue(cups->printed(), 191, 251);
 }
 
 // The paper's own page is taller than Letter: a warning, and the print at
@@ -85,12 +80,7 @@ TEST_F(Printing, DefaultPageOnALetterQueueWarnsAndMeasuresTrue)
               "tarvelin-cli: the page is 290 mm tall and Letter is 279.4 mm: its edges may be "
               "cut; --size letter fits\n");
     ASSERT_TRUE(cups->idle()) << cups->log();
-    const testutil::grayimage page = testutil::render(cups->printed(), 254);
-    ASSERT_NEAR(page.width, 2159, 1);
-    ASSERT_NEAR(page.height, 2794, 1);
-    testutil::expectmeasurestrue(testutil::darkrunsinrow(page, page.height / 2 + 5), 171, "across");
-    testutil::expectmeasurestrue(testutil::darkrunsincolumn(page, page.width / 2 + 5), 271,
-                                 "along");
+    testutil::expectletterprintmeasurestrue(cups->printed(), 171, 271);
 }
 
 TEST_F(Printing, RefusedJobsExitOneWithTheReasonAndKeepTheFile)

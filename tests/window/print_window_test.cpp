@@ -154,12 +154,7 @@ TEST_F(WindowPrintToScheduler, LetterMillimetrePageFromTheWindowMeasuresTrue)
     EXPECT_TRUE(here.dir().entries().empty());
     ASSERT_TRUE(cups->idle()) << cups->log();
     EXPECT_EQ(testutil::qpdfproblems(cups->printed()), "");
-    const testutil::grayimage page = testutil::render(cups->printed(), 254);
-    ASSERT_NEAR(page.width, 2159, 1);
-    ASSERT_NEAR(page.height, 2794, 1);
-    testutil::expectmeasurestrue(testutil::darkrunsinrow(page, page.height / 2 + 5), 191, "across");
-    testutil::expectmeasurestrue(testutil::darkrunsincolumn(page, page.width / 2 + 5), 251,
-                                 "along");
+    testutil::expectletterprintmeasurestrue(cups->printed(), 191, 251);
 }
 
 }  // namespace
@@ -236,12 +231,8 @@ TEST_F(WindowPrintToScheduler, PrintClickedUnderARealXServerMeasuresTrue)
         << result.output;
     EXPECT_TRUE(dir.entries().empty());
     ASSERT_TRUE(cups->idle()) << cups->log();
-    const testutil::grayimage page = testutil::render(cups->printed(), 254);
-    ASSERT_NEAR(page.width, 2159, 1) << result.output;
-    ASSERT_NEAR(page.height, 2794, 1);
-    testutil::expectmeasurestrue(testutil::darkrunsinrow(page, page.height / 2 + 5), 191, "across");
-    testutil::expectmeasurestrue(testutil::darkrunsincolumn(page, page.width / 2 + 5), 251,
-                                 "along");
+    SCOPED_TRACE(result.output);
+    testutil::expectletterprintmeasurestrue(cups->printed(), 191, 251);
 }
 
 }  // namespace
