@@ -4,34 +4,7 @@
 # Print..., takes the print dialog as it comes with Return and answers Return
 # to each message that follows, then ends the program. Prints what it did.
 set -eu
-app=$1
-
-QT_QPA_PLATFORM=xcb "$app" &
-pid=$!
-trap 'kill "$pid" 2>/dev/null || true' EXIT
-
-# The one visible window of the program that is not $1; waits up to $2 tenths
-# of a second (20 s when not given).
-otherwindow() {
-    tries=0
-    while [ "$tries" -lt "${2:-200}" ]; do
-        for w in $(xdotool search --onlyvisible --pid "$pid" 2>/dev/null || true); do
-            if [ "$w" != "$1" ]; then
-                echo "$w"
-                return 0
-            fi
-        done
-        tries=$((tries + 1))
-        sleep 0.1
-    done
-    return 1
-}
-
-gone() {
-    while xdotool search --onlyvisible --pid "$pid" | grep -qx "$1"; do
-        sleep 0.1
-    done
-}
+. "$(dirname "$0")/clickcommon.sh"
 
 main=$(otherwindow none) || { echo "no window appeared" >&2; exit 1; }
 echo "window: $(xdotool getwindowname "$main")"
@@ -53,7 +26,8 @@ gone "$dialog"
 echo "printed from the dialog"
 # The report of the job, after a warning when the printer's paper is smaller.
 first=1
-while box=$(otherwindow "$main" $([ "$first" = 1 ] && echo 200 || echo 30)); do
+# The first may take a while; once none comes within 3 s, there are no more.
+while tenths=$([ "$first" = 1 ] && echo 200 || echo 30) && box=$(otherwindow "$main" 2>/dev/null); do
     first=0
     sleep 0.2
     xdotool windowfocus --sync "$box" key Return
