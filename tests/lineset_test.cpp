@@ -3,12 +3,16 @@
 // included.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstring>
 #include <limits>
 #include <random>
 #include <string>
 #include <typeinfo>
+#include <utility>
 #include <vector>
 
+#include "papers/grid.h"
 #include "pdf/pdfgen.h"
 #include "testutil.h"
 
@@ -180,5 +184,21 @@ TEST(LineSet, NearTiesTakeTheExtendedRoute)
         EXPECT_EQ(fast.error, "");
         EXPECT_EQ(fast.document, single.document);
         EXPECT_EQ(fast.lines, single.lines);
+    }
+}
+
+// The grid's tenths come partly from a table made once: every one must be
+// the integer over ten, in and past the table and on both sides of zero.
+TEST(TenthPositions, AreTheIntegerOverTen)
+{
+    for (const auto& [first, last] : {std::pair{-20, 5100}, std::pair{10, 280}, std::pair{0, 1023},
+                                      std::pair{7, 7}, std::pair{5, 4}}) {
+        const std::vector<long double> got = tenthpositions(first, last);
+        ASSERT_EQ(got.size(), static_cast<std::size_t>(std::max(0, last - first + 1)));
+        for (int i = first; i <= last; ++i) {
+            const long double want = static_cast<long double>(i) / 10;
+            const long double& have = got[static_cast<std::size_t>(i - first)];
+            EXPECT_EQ(std::memcmp(&have, &want, 10), 0) << i;
+        }
     }
 }
