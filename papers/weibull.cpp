@@ -252,12 +252,14 @@ void betascalemain(tpdf& pdf, TColor color, const layout& l, const betascale& b,
 void betascalefine(tpdf& pdf, TColor color, const layout& l, const betascale& b,
                    const std::vector<bool>& shown)
 {
+    std::vector<extended> xs;
     for (std::size_t i = 0; i < betamarks.size(); ++i) {
         const extended x = b.at(betamarks[i].beta, l);
         if (x <= l.right && !shown[i]) {
-            pdf.drawline(color, false, x, b.line, x, b.line + 0.15L);
+            xs.push_back(x);
         }
     }
+    pdf.drawverticals(color, false, xs, b.line, b.line + 0.15L);
 }
 
 std::vector<bool> betalabels(const layout& l, const betascale& b)
