@@ -9,6 +9,7 @@
 #include <array>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "papers/papers.h"
 #include "papers/scales.h"
@@ -111,12 +112,14 @@ void drawgumbelpaperin(tpdf& pdf, TColor color, const pageframe& frame)
     const extended top = l.top;
     const extended axis = bottom - axisdrop;
     frame.begin(pdf);
+    std::vector<extended> whole;
     for (int i = static_cast<int>(bottom); i <= static_cast<int>(top); ++i) {
-        pdf.drawline(color, false, left, i, right, i);
+        whole.push_back(i);
     }
+    pdf.drawhorizontals(color, false, left, right, whole);
     // The grid's ends, y = -2 and y = 7.
-    pdf.drawline(color, false, left, bottom, left, top);
-    pdf.drawline(color, false, right, bottom, right, top);
+    const std::array<extended, 2> ends{left, right};
+    pdf.drawverticals(color, false, ends, bottom, top);
     const gumbeltables& t = tables();
     for (std::size_t i = 0; i < labelled.size(); ++i) {
         const extended x = l.place(t.labelledy[i]);
@@ -136,16 +139,19 @@ void drawgumbelpaperin(tpdf& pdf, TColor color, const pageframe& frame)
         centredlabel(pdf, color, sized(std::to_string(y)), x, axis - 0.5L);
     }
     pdf.linewidth(0.01L);
+    std::vector<extended> tenths;
     for (int i = static_cast<int>(bottom) * 10; i <= static_cast<int>(top) * 10; ++i) {
         if (i % 10 != 0) {
-            const extended y = static_cast<extended>(i) / 10;
-            pdf.drawline(color, false, left, y, right, y);
+            tenths.push_back(static_cast<extended>(i) / 10);
         }
     }
+    pdf.drawhorizontals(color, false, left, right, tenths);
+    std::vector<extended> xs;
+    xs.reserve(t.unlabelledy.size());
     for (const extended y : t.unlabelledy) {
-        const extended x = l.place(y);
-        pdf.drawline(color, false, x, bottom, x, top);
+        xs.push_back(l.place(y));
     }
+    pdf.drawverticals(color, false, xs, bottom, top);
     for (int i = static_cast<int>(lowesty) * 10; i <= static_cast<int>(highesty) * 10; ++i) {
         if (i % 10 != 0) {
             const extended x = l.place(static_cast<extended>(i) / 10);

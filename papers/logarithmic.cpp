@@ -64,20 +64,6 @@ decadescale horizontalscale(const pageframe& frame, int decades)
             decades == ownacross ? 0.01L : scales::separation};
 }
 
-// The common logarithms of the main values 1 to 10, by n - 1. Every decade
-// uses the same ones, so they are worked out once.
-const std::array<extended, 10>& mainlogs()
-{
-    static const std::array<extended, 10> logs = [] {
-        std::array<extended, 10> l{};
-        for (int n = 1; n <= 10; ++n) {
-            l[static_cast<std::size_t>(n - 1)] = std::log10(static_cast<extended>(n));
-        }
-        return l;
-    }();
-    return logs;
-}
-
 // The common logarithms of the 40 fine values of a decade, in their order:
 // 1.0 to 3.0 by tenths, 3.2 to 5.0 by fifths, 5.5 to 9.5 by halves, each an
 // integer over 10, 5 or 2, never a running sum.
@@ -115,7 +101,7 @@ void verticalscalemain(tpdf& pdf, TColor color, const pageframe& frame, int deca
     const auto shown = scale.shown();
     for (int d = 0; d < scale.decades; ++d) {
         for (int n = 1; n <= 10; ++n) {
-            const extended y = scale.at(mainlogs()[static_cast<std::size_t>(n - 1)], d);
+            const extended y = scale.at(scales::mainlogs()[static_cast<std::size_t>(n - 1)], d);
             pdf.drawline(color, false, 0.8L, y, right, y);
             if (n != 1 && shown[static_cast<std::size_t>(n - 1)]) {
                 pdf.textout(label(n), "F5", 0.7L, y - 0.1L, 8, color, upwards);
@@ -145,7 +131,7 @@ void horizontalscalemain(tpdf& pdf, TColor color, const pageframe& frame, int de
     const auto shown = scale.shown();
     for (int d = 0; d < scale.decades; ++d) {
         for (int n = 1; n <= 10; ++n) {
-            const extended x = scale.at(mainlogs()[static_cast<std::size_t>(n - 1)], d);
+            const extended x = scale.at(scales::mainlogs()[static_cast<std::size_t>(n - 1)], d);
             pdf.drawline(color, false, x, 0.8L, x, top);
             if (n != 1 && shown[static_cast<std::size_t>(n - 1)]) {
                 pdf.textout(label(n), "F5", x - 0.1L, 0.5L, 8, color, 0);

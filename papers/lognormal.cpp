@@ -7,6 +7,7 @@
 // distribution is a straight line here.
 #include <array>
 #include <string>
+#include <vector>
 
 #include "papers/papers.h"
 #include "papers/probability.h"
@@ -78,22 +79,23 @@ void drawlognormaldecadesin(tpdf& pdf, TColor color, const pageframe& frame, int
         pdf.textout(text, "F5", scale.mirrored(a) - shift, top + 0.3L, 7, color, 0);
     }
     pdf.linewidth(0.01L);
+    // The thin lines in two sets, one per axis, in the order drawn one by one.
+    std::vector<extended> ys;
+    ys.reserve(static_cast<std::size_t>(decades) * scales::finelogs().size());
     for (int d = 0; d < decades; ++d) {
         for (const extended logv : scales::finelogs()) {
-            const extended y = v.at(logv + d);
-            pdf.drawline(color, false, left, y, right, y);
+            ys.push_back(v.at(logv + d));
         }
     }
-    formiddleprobabilities([&](double p) {
-        const double a = scale.place(p);
-        pdf.drawline(color, false, a, bottom, a, top);
-    });
+    pdf.drawhorizontals(color, false, left, right, ys);
+    std::vector<extended> xs;
+    formiddleprobabilities([&](double p) { xs.push_back(scale.place(p)); });
     forpairedprobabilities([&](double p) {
         const double a = scale.place(p);
-        const extended b = scale.mirrored(a);
-        pdf.drawline(color, false, a, bottom, a, top);
-        pdf.drawline(color, false, b, bottom, b, top);
+        xs.push_back(a);
+        xs.push_back(scale.mirrored(a));
     });
+    pdf.drawverticals(color, false, xs, bottom, top);
     pdf.enddoc();
 }
 

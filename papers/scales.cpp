@@ -88,16 +88,19 @@ std::vector<bool> fittinglabels(std::span<const scalelabel> labels, int size, ex
         ends[i] = labels[i].start + helveticawidth(labels[i].text, size);
     }
     std::vector<bool> kept(labels.size(), false);
+    // Only the labels kept so far can be in the way.
+    std::vector<std::size_t> placed;
+    placed.reserve(labels.size());
     for (const std::size_t i : order) {
         const extended from = labels[i].start;
         const extended to = ends[i];
-        bool clear = true;
-        for (std::size_t j = 0; j < labels.size() && clear; ++j) {
-            if (kept[j]) {
-                clear = to + gap <= labels[j].start || ends[j] + gap <= from;
-            }
+        const bool clear = std::all_of(placed.begin(), placed.end(), [&](std::size_t j) {
+            return to + gap <= labels[j].start || ends[j] + gap <= from;
+        });
+        if (clear) {
+            kept[i] = true;
+            placed.push_back(i);
         }
-        kept[i] = clear;
     }
     return kept;
 }

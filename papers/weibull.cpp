@@ -140,12 +140,14 @@ void tscalemain(tpdf& pdf, TColor color, const layout& l)
 
 void tscalefine(tpdf& pdf, TColor color, const layout& l)
 {
+    std::vector<extended> xs;
+    xs.reserve(static_cast<std::size_t>(l.t.decades) * scales::finelogs().size());
     for (int d = 0; d < l.t.decades; ++d) {
         for (const extended logv : scales::finelogs()) {
-            const extended x = l.t.at(logv + d);
-            pdf.drawline(color, false, x, l.bottom, x, l.top);
+            xs.push_back(l.t.at(logv + d));
         }
     }
+    pdf.drawverticals(color, false, xs, l.bottom, l.top);
 }
 
 // The F lines reach 0.2 cm left of the grid, their labels end 0.3 cm
@@ -164,10 +166,12 @@ void fscalemain(tpdf& pdf, TColor color, const layout& l)
 
 void fscalefine(tpdf& pdf, TColor color, const layout& l)
 {
+    std::vector<extended> ys;
+    ys.reserve(tables().unlabelledy.size());
     for (const extended value : tables().unlabelledy) {
-        const extended y = l.yheight(value);
-        pdf.drawline(color, false, l.left, y, l.right, y);
+        ys.push_back(l.yheight(value));
     }
+    pdf.drawhorizontals(color, false, l.left, l.right, ys);
 }
 
 // Y itself on the right: whole units labelled, tenths as short hairlines.
@@ -183,10 +187,12 @@ void yscalemain(tpdf& pdf, TColor color, const layout& l)
 
 void yscalefine(tpdf& pdf, TColor color, const layout& l)
 {
+    std::vector<extended> hs;
+    hs.reserve(tables().tenths.size());
     for (const extended y : tables().tenths) {
-        const extended h = l.yheight(y);
-        pdf.drawline(color, false, l.right, h, l.right + 0.12L, h);
+        hs.push_back(l.yheight(y));
     }
+    pdf.drawhorizontals(color, false, l.right, l.right + 0.12L, hs);
 }
 
 // The beta scale: a line of beta through the estimation point E rises
@@ -246,12 +252,14 @@ void betascalemain(tpdf& pdf, TColor color, const layout& l, const betascale& b,
 void betascalefine(tpdf& pdf, TColor color, const layout& l, const betascale& b,
                    const std::vector<bool>& shown)
 {
+    std::vector<extended> xs;
     for (std::size_t i = 0; i < betamarks.size(); ++i) {
         const extended x = b.at(betamarks[i].beta, l);
         if (x <= l.right && !shown[i]) {
-            pdf.drawline(color, false, x, b.line, x, b.line + 0.15L);
+            xs.push_back(x);
         }
     }
+    pdf.drawverticals(color, false, xs, b.line, b.line + 0.15L);
 }
 
 std::vector<bool> betalabels(const layout& l, const betascale& b)
@@ -283,8 +291,8 @@ void drawweibulldecadesin(tpdf& pdf, TColor color, const pageframe& frame, int d
     frame.begin(pdf);
     tscalemain(pdf, color, l);
     // The grid's lower and upper edges, Y = -7 and Y = 2.
-    pdf.drawline(color, false, l.left, l.bottom, l.right, l.bottom);
-    pdf.drawline(color, false, l.left, l.top, l.right, l.top);
+    const std::array<extended, 2> edges{l.bottom, l.top};
+    pdf.drawhorizontals(color, false, l.left, l.right, edges);
     fscalemain(pdf, color, l);
     yscalemain(pdf, color, l);
     betascalemain(pdf, color, l, b, shown);

@@ -51,6 +51,7 @@ struct referencecase {
     const char* paper;
     TColor color;
     const char* file;
+    const char* size = nullptr;  // a named page size, or the paper's own page
 };
 
 // gtest would otherwise print the case as raw bytes, padding included.
@@ -68,7 +69,11 @@ TEST_P(ReferenceDocument, DrawnInMemoryIsTheReferenceFile)
     const std::string expected = reference(c.file);
     ASSERT_GT(expected.size(), 10000u) << c.file << " is missing or cut short";
     tpdf pdf;
-    findpaper(c.paper)->draw(pdf, c.color);
+    pageoptions page;
+    if (c.size != nullptr) {
+        page.size = parsepagesize(c.size);
+    }
+    findpaper(c.paper)->draw(pdf, c.color, page);
     const std::string text = pdf.text();
     EXPECT_EQ(text.size(), expected.size());
     EXPECT_TRUE(text == expected) << c.paper << " differs from " << c.file;
@@ -84,7 +89,18 @@ INSTANTIATE_TEST_SUITE_P(
                     referencecase{"loglog", clBlack, "loglog-black.pdf"},
                     referencecase{"loglog", 0xCC6633, "loglog-3366cc.pdf"},
                     referencecase{"normal", clBlack, "normal-black.pdf"},
-                    referencecase{"normal", 0xCC6633, "normal-3366cc.pdf"}),
+                    referencecase{"normal", 0xCC6633, "normal-3366cc.pdf"},
+                    referencecase{"lognormal", clBlack, "lognormal-black.pdf"},
+                    referencecase{"lognormal", 0xCC6633, "lognormal-3366cc.pdf"},
+                    referencecase{"lognormal", 0xCC6633, "lognormal-letter.pdf", "letter"},
+                    referencecase{"weibull", clBlack, "weibull-black.pdf"},
+                    referencecase{"weibull", 0xCC6633, "weibull-3366cc.pdf"},
+                    referencecase{"weibull", 0xCC6633, "weibull-letter.pdf", "letter"},
+                    referencecase{"weibull", 0xCC6633, "weibull-a5.pdf", "a5"},
+                    referencecase{"gumbel", clBlack, "gumbel-black.pdf"},
+                    referencecase{"gumbel", 0xCC6633, "gumbel-3366cc.pdf"},
+                    referencecase{"gumbel", 0xCC6633, "gumbel-letter.pdf", "letter"},
+                    referencecase{"gumbel", 0xCC6633, "gumbel-a5.pdf", "a5"}),
     [](const testing::TestParamInfo<referencecase>& test) {
         std::string name = test.param.file;
         name = name.substr(0, name.find('.'));
