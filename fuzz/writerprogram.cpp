@@ -303,9 +303,7 @@ void checklineset(decoder& in)
     }
     tpdf batched;
     tpdf single;
-    const auto open = [&](tpdf& pdf) {
-        pdf.begindoc(w, h, l, r, b, t);
-    };
+    const auto open = [&](tpdf& pdf) { pdf.begindoc(w, h, l, r, b, t); };
     const kind openedbatched = outcomeof([&] { open(batched); });
     const kind openedsingle = outcomeof([&] { open(single); });
     if (openedbatched != openedsingle) {
