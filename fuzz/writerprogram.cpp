@@ -265,6 +265,88 @@ constexpr int maxdocuments = 4;
 constexpr std::size_t maxrunlines = 800;
 std::size_t runlinesleft = maxrunlines;
 
+// What a call threw, by kind: the line sets must throw what drawline throws.
+template <typename F>
+kind outcomeof(F&& body)
+{
+    try {
+        body();
+    } catch (const EMathError&) {
+        return kind::math;
+    } catch (const EInvalidFont&) {
+        return kind::font;
+    } catch (const std::exception& e) {
+        fault(std::string("a set of lines threw an undocumented exception: ") + e.what());
+    } catch (...) {
+        fault("a set of lines threw something that is not an exception");
+    }
+    return kind::none;
+}
+
+// A set of lines along one axis, drawn by drawverticals or drawhorizontals in
+// a document of its own and by drawline one line at a time in a second one:
+// both must end with the same lines, the same error and the same document.
+void checklineset(decoder& in)
+{
+    const extended w = in.number(), h = in.number(), l = in.number(), r = in.number(),
+                   b = in.number(), t = in.number();
+    const bool vertical = in.flag(), dashed = in.flag();
+    const TColor c = in.color();
+    const extended from = in.number(), to = in.number();
+    // Mostly sets near the writer's batch of 64, sometimes a few hundred.
+    const std::size_t wanted = in.byte() % 2 != 0 ? in.byte() % 160 : in.word() % 400;
+    const std::size_t count = std::min(wanted, runlinesleft);
+    runlinesleft -= count;
+    std::vector<extended> values(count);
+    for (extended& v : values) {
+        v = in.number();
+    }
+    tpdf batched;
+    tpdf single;
+    const auto open = [&](tpdf& pdf) {
+        pdf.begindoc(w, h, l, r, b, t);
+    };
+    const kind openedbatched = outcomeof([&] { open(batched); });
+    const kind openedsingle = outcomeof([&] { open(single); });
+    if (openedbatched != openedsingle) {
+        fault("begindoc gave two outcomes for one window");
+    }
+    if (openedbatched != kind::none) {
+        batched.begindoc(684, 1044, 0, 19, 0, 29);
+        single.begindoc(684, 1044, 0, 19, 0, 29);
+    }
+    const kind setthrew = outcomeof([&] {
+        if (vertical) {
+            batched.drawverticals(c, dashed, values, from, to);
+        } else {
+            batched.drawhorizontals(c, dashed, from, to, values);
+        }
+    });
+    const kind linesthrew = outcomeof([&] {
+        for (const extended v : values) {
+            if (vertical) {
+                single.drawline(c, dashed, v, from, v, to);
+            } else {
+                single.drawline(c, dashed, from, v, to, v);
+            }
+        }
+    });
+    const char* name = vertical ? "drawverticals" : "drawhorizontals";
+    if (setthrew != linesthrew) {
+        fault(std::string(name) + " and drawline line by line threw differently");
+    }
+    if (batched.linelist() != single.linelist()) {
+        fault(std::string(name) + " wrote other lines than drawline line by line");
+    }
+    if (setthrew == kind::none) {
+        const kind endedbatched = outcomeof([&] { batched.enddoc(); });
+        const kind endedsingle = outcomeof([&] { single.enddoc(); });
+        if (endedbatched != endedsingle || batched.text() != single.text()) {
+            fault(std::string(name) + " made another document than drawline line by line");
+        }
+    }
+}
+
 void runops(tpdf& pdf, decoder& in, expectation& expected)
 {
     for (std::size_t n = 0; n < maxcalls && !in.done(); ++n) {
@@ -288,6 +370,10 @@ void runops(tpdf& pdf, decoder& in, expectation& expected)
             if (ok) {
                 expected.texts.emplace_back(text);
             }
+            continue;
+        }
+        if (op == 0xFC) {
+            checklineset(in);
             continue;
         }
         if (op == 0xFD) {
