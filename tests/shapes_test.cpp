@@ -12,17 +12,14 @@
 #include <vector>
 
 #include "pdf/pdfgen.h"
+#include "shapecases.h"
 #include "testutil.h"
 
 namespace {
 
 using lines = std::vector<std::string>;
 
-constexpr extended twopi = 6.283185307179586477L;
-constexpr extended pi = twopi / 2;
-constexpr TColor red = 0x0000FF;
-constexpr TColor blue = 0xFF0000;
-constexpr TColor green = 0x00FF00;
+using namespace shapecases;
 
 // The lines one call appends.
 lines appended(tpdf& pdf, const std::function<void(tpdf&)>& draw)
