@@ -11,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "papers/grid.h"
 #include "papers/papers.h"
 #include "papers/scales.h"
 #include "pdf/x87.h"
@@ -112,11 +113,7 @@ void drawgumbelpaperin(tpdf& pdf, TColor color, const pageframe& frame)
     const extended top = l.top;
     const extended axis = bottom - axisdrop;
     frame.begin(pdf);
-    std::vector<extended> whole;
-    for (int i = static_cast<int>(bottom); i <= static_cast<int>(top); ++i) {
-        whole.push_back(i);
-    }
-    pdf.drawhorizontals(color, false, left, right, whole);
+    pdf.drawhorizontals(color, false, left, right, wholepositions(1, 1 + frame.fieldheight));
     // The grid's ends, y = -2 and y = 7.
     const std::array<extended, 2> ends{left, right};
     pdf.drawverticals(color, false, ends, bottom, top);

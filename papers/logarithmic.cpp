@@ -86,12 +86,6 @@ const std::array<extended, 40>& finelogs()
     return logs;
 }
 
-// Integer text, free of any locale.
-std::string label(int n)
-{
-    return std::to_string(n);
-}
-
 // Main horizontal lines, reaching 0.2 cm left of the grid; each decade is
 // labelled 2 to 10 and the label follows its line.
 void verticalscalemain(tpdf& pdf, TColor color, const pageframe& frame, int decades)
@@ -104,7 +98,8 @@ void verticalscalemain(tpdf& pdf, TColor color, const pageframe& frame, int deca
             const extended y = scale.at(scales::mainlogs()[static_cast<std::size_t>(n - 1)], d);
             pdf.drawline(color, false, 0.8L, y, right, y);
             if (n != 1 && shown[static_cast<std::size_t>(n - 1)]) {
-                pdf.textout(label(n), "F5", 0.7L, y - 0.1L, 8, color, upwards);
+                pdf.textout(scales::decadetexts()[static_cast<std::size_t>(n - 1)], "F5", 0.7L,
+                            y - 0.1L, 8, color, upwards);
             }
         }
     }
@@ -134,7 +129,8 @@ void horizontalscalemain(tpdf& pdf, TColor color, const pageframe& frame, int de
             const extended x = scale.at(scales::mainlogs()[static_cast<std::size_t>(n - 1)], d);
             pdf.drawline(color, false, x, 0.8L, x, top);
             if (n != 1 && shown[static_cast<std::size_t>(n - 1)]) {
-                pdf.textout(label(n), "F5", x - 0.1L, 0.5L, 8, color, 0);
+                pdf.textout(scales::decadetexts()[static_cast<std::size_t>(n - 1)], "F5", x - 0.1L,
+                            0.5L, 8, color, 0);
             }
         }
     }

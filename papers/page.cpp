@@ -71,12 +71,6 @@ std::optional<double> plaindecimal(std::string_view text)
     return value;
 }
 
-// Millimetres as a message or a file name shows them: at most one decimal.
-std::string mmtext(extended mm)
-{
-    return floattostr(static_cast<double>(std::round(mm * 10) / 10));
-}
-
 // Rounded up to the tenth of a millimetre, so the page named is big enough.
 std::string mmtextup(extended mm)
 {
@@ -104,6 +98,11 @@ std::optional<std::string_view> smallestnamedfit(const paperfield& field, extend
 }
 
 }  // namespace
+
+std::string mmtext(extended mm)
+{
+    return floattostr(static_cast<double>(std::round(mm * 10) / 10));
+}
 
 std::span<const namedsize> namedsizes()
 {

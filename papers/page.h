@@ -101,6 +101,9 @@ constexpr extended defaultmargin = 10;
 // text, with what saying what the length is ("--margin").
 extended parsemillimetres(std::string_view text, std::string_view what);
 
+// Millimetres as a message or a file name shows them: at most one decimal.
+std::string mmtext(extended mm);
+
 // The largest page side the writer is asked for: 200 inches, the largest
 // page that PDF readers take.
 constexpr extended largestside = 5080;

@@ -2,21 +2,10 @@
 #include <string>
 #include <utility>
 
-#include "pdf/labeltext.h"
 #include "pdf/x87.h"
 #include "print/print.h"
 
 namespace tarvelin {
-
-namespace {
-
-// Millimetres as the warning shows them: at most one decimal.
-std::string mm(extended v)
-{
-    return floattostr(static_cast<double>(std::round(v * 10) / 10));
-}
-
-}  // namespace
 
 std::string misfitwarning(extended pagew, extended pageh, std::string_view medianame,
                           extended mediaw, extended mediah,
@@ -38,12 +27,14 @@ std::string misfitwarning(extended pagew, extended pageh, std::string_view media
     const std::string name(medianame);
     std::string what;
     if (pagew > mediaw + slack && pageh > mediah + slack) {
-        what = "the page is " + mm(pagew) + " x " + mm(pageh) + " mm and " + name + " is " +
-               mm(mediaw) + " x " + mm(mediah) + " mm";
+        what = "the page is " + mmtext(pagew) + " x " + mmtext(pageh) + " mm and " + name + " is " +
+               mmtext(mediaw) + " x " + mmtext(mediah) + " mm";
     } else if (pageh > mediah + slack) {
-        what = "the page is " + mm(pageh) + " mm tall and " + name + " is " + mm(mediah) + " mm";
+        what = "the page is " + mmtext(pageh) + " mm tall and " + name + " is " + mmtext(mediah) +
+               " mm";
     } else {
-        what = "the page is " + mm(pagew) + " mm wide and " + name + " is " + mm(mediaw) + " mm";
+        what = "the page is " + mmtext(pagew) + " mm wide and " + name + " is " + mmtext(mediaw) +
+               " mm";
     }
     what += ": its edges may be cut";
     const extended shortside = std::fmin(mediaw, mediah);
