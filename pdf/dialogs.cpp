@@ -3,7 +3,6 @@
 #include <iostream>
 #include <stdexcept>
 
-#include "pdf/saveflow.h"
 #include "pdf/terminaltext.h"
 
 namespace tarvelin {
@@ -11,11 +10,6 @@ namespace tarvelin {
 void UserDialogs::errorwithreason(const std::string& text, const std::string& /*reason*/)
 {
     error(text);
-}
-
-void UserDialogs::viewerfailure(const std::string& path, const std::string& reason)
-{
-    errorwithreason(viewerfailuretext(path), reason);
 }
 
 StreamDialogs::StreamDialogs() : StreamDialogs(std::cout, std::cerr) {}

@@ -26,9 +26,6 @@ public:
     // An error with the system's reason for it, shown beside the text so
     // that the text itself stays as it is. Without an override: the text alone.
     virtual void errorwithreason(const std::string& text, const std::string& reason);
-    // A saved document that could not be opened in the viewer. Without an
-    // override: errorwithreason with viewerfailuretext(path).
-    virtual void viewerfailure(const std::string& path, const std::string& reason);
 };
 
 // Speaks for the user at a terminal: messages go to the streams as single

@@ -101,8 +101,6 @@ public:
     void enddoc();
     void clear();
 
-    // Exactly the bytes savetofile writes: every line followed by CR LF.
-    [[nodiscard]] std::string text() const;
     // The lines without their CR LF, copied out of the buffer when asked
     // for; the copy is kept and grows with the document.
     [[nodiscard]] const std::vector<std::string>& linelist();

@@ -725,9 +725,7 @@ void pagewriter::writetext(const std::string& text, const std::string& font, ext
         matrixangle = angle;
     }
     // Labels are mostly plain ASCII, which goes into the literal as it is.
-    const bool plain = std::all_of(text.begin(), text.end(), [](char c) {
-        return c >= 0x20 && c <= 0x7E && c != '\\' && c != '(' && c != ')';
-    });
+    const bool plain = literalasis(text);
     std::string escaped;
     if (!plain) {
         escaped = pdfliteral(text);

@@ -1,5 +1,6 @@
 #include "pdf/pdfstring.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 
@@ -90,6 +91,13 @@ std::string pdfliteral(std::string_view utf8)
         }
     }
     return out;
+}
+
+bool literalasis(std::string_view text)
+{
+    return std::all_of(text.begin(), text.end(), [](char c) {
+        return c >= 0x20 && c <= 0x7E && c != '\\' && c != '(' && c != ')';
+    });
 }
 
 }  // namespace tarvelin

@@ -12,4 +12,8 @@ namespace tarvelin {
 // bytes become three-digit octal escapes. The result goes between ( and ).
 std::string pdfliteral(std::string_view utf8);
 
+// True when pdfliteral would give the text back as it is: printable ASCII
+// without backslash or parentheses, as most labels are.
+bool literalasis(std::string_view text);
+
 }  // namespace tarvelin

@@ -57,7 +57,7 @@ saveresult savedocument(const std::string& filename, std::string_view bytes, Use
         problem = "unknown error";
     }
     result.viewerfailed = true;
-    dialogs.viewerfailure(filename, problem);
+    dialogs.errorwithreason(viewerfailuretext(filename), problem);
     return result;
 }
 
