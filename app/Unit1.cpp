@@ -664,7 +664,7 @@ void TForm1::printchosenpaper()
         return;
     }
     tpdf pdf(userdialogs);
-    paper.draw(pdf, currentcolor(), page, options);
+    paper.drawon(pdf, currentcolor(), frame, options);
     printjob job;
     job.path = QFile::encodeName(scratch.filePath(QString::fromStdString(title))).toStdString();
     replacefile(job.path, pdf.text());
