@@ -24,7 +24,6 @@ from selenium.webdriver.support.ui import Select  # noqa: E402
 
 web, cli, output = sys.argv[1:4]
 os.makedirs(output, exist_ok=True)
-failures = []
 skipped = []
 svg = True  # whether this build draws SVG, from the service's /papers
 
@@ -36,10 +35,7 @@ def check(condition, what, needssvg=False):
         print("SKIPPED (no SVG in this build): " + what)
         skipped.append(what)
         return False
-    print(("ok: " if condition else "FAILED: ") + what)
-    if not condition:
-        failures.append(what)
-    return condition
+    return webservice.check(condition, what)
 
 
 def previewtext(driver):
@@ -267,9 +263,7 @@ finally:
     shutil.rmtree(scratch, ignore_errors=True)
 
 print("screenshots in", output)
-if failures:
-    print("%d check(s) failed" % len(failures))
-    sys.exit(1)
+webservice.finish()
 if skipped:
     print("SKIPPED: %d check(s) of the preview need SVG, which this build does not draw"
           % len(skipped))

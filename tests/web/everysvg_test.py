@@ -26,14 +26,7 @@ COLOUR = "3366cc"
 # Each paper of the registry on its own page, and the Smith chart's second style.
 RUNS = [["every", "calibration"], ["smith", "--admittance", "-o", "smith-admittance.FORMAT"]]
 VIEWPORT = 1200  # CSS pixels each way: room for every paper's own page at 96 dpi
-failures = []
-
-
-def check(condition, what):
-    print(("ok: " if condition else "FAILED: ") + what)
-    if not condition:
-        failures.append(what)
-    return condition
+check = webservice.check
 
 
 def write(folder, fmt):
@@ -156,6 +149,4 @@ finally:
     shutil.rmtree(scratch, ignore_errors=True)
 
 print("screenshots in", output)
-if failures:
-    print("%d check(s) failed" % len(failures))
-    sys.exit(1)
+webservice.finish()
