@@ -1,15 +1,14 @@
-// cairo drawing our pages into memory through its PDF surface (the
-// millimetre page) and its SVG surface (every page, labels included), as a
+// cairo drawing our pages into memory through its PDF surface and its SVG
+// surface (every page, labels included), as a
 // careful user of cairo draws: the lines of one width, colour and dash one
 // after another are one path stroked once, the font is chosen once and its
-// size set only when it changes. cairo always compresses its PDF content
+// matrix set only when it changes. cairo always compresses its PDF content
 // streams; there is no switch for it.
 #include <benchmark/benchmark.h>
 #include <cairo-pdf.h>
 #include <cairo-svg.h>
 #include <cairo.h>
 
-#include <span>
 #include <stdexcept>
 #include <string>
 
@@ -24,20 +23,47 @@ cairo_status_t append(void* closure, const unsigned char* data, unsigned int len
     return CAIRO_STATUS_SUCCESS;
 }
 
+bool samecolour(const bench::pagecolor& a, const bench::pagecolor& b)
+{
+    return a.red == b.red && a.green == b.green && a.blue == b.blue;
+}
+
+bool samematrix(const cairo_matrix_t& a, const cairo_matrix_t& b)
+{
+    return a.xx == b.xx && a.yx == b.yx && a.xy == b.xy && a.yy == b.yy;
+}
+
+// The source is set only when the colour it is to paint differs from the one
+// it has; the font matrix only when a label's size or turn differs from the
+// one before. The labels are drawn in our y-up space: the font matrix turns
+// cairo's y-down glyphs up, so no label needs a transform of its own.
 struct cairosink {
     cairo_t* cr;
-    double height;  // the page's, in points: labels are set upright in a y-down space
     bench::pagecolor strokecolour{};
     bench::pagecolor fillcolour{};
-    bool pending = false;  // lines in the current path, not yet stroked
-    int fontsize = 0;
+    bench::pagecolor source{};
+    bool pending = false;   // lines or paths in the current path, not yet painted
+    bool filling = false;   // the pending path is filled and stroked: the dots
+    cairo_matrix_t font{};  // the font matrix set last; none yet
 
+    void paint(const bench::pagecolor& c)
+    {
+        if (!samecolour(c, source)) {
+            cairo_set_source_rgb(cr, c.red, c.green, c.blue);
+            source = c;
+        }
+    }
     void flush()
     {
         if (pending) {
-            cairo_set_source_rgb(cr, strokecolour.red, strokecolour.green, strokecolour.blue);
+            if (filling) {
+                paint(fillcolour);
+                cairo_fill_preserve(cr);
+            }
+            paint(strokecolour);
             cairo_stroke(cr);
             pending = false;
+            filling = false;
         }
     }
     void width(double w)
@@ -63,27 +89,51 @@ struct cairosink {
     }
     void line(double x1, double y1, double x2, double y2)
     {
+        if (filling) {
+            flush();
+        }
         cairo_move_to(cr, x1, y1);
         cairo_line_to(cr, x2, y2);
         pending = true;
     }
+    // Paths of one paint one after another are one path too, each closed
+    // where ours is.
+    void drawpath(const bench::pagestep& s)
+    {
+        const bool filled = s.paint == 'b';
+        if (pending && filling != filled) {
+            flush();
+        }
+        for (const bench::pathpart& p : s.parts) {
+            const double* v = p.v;
+            if (p.op == 'm') {
+                cairo_move_to(cr, v[0], v[1]);
+            } else if (p.op == 'l') {
+                cairo_line_to(cr, v[0], v[1]);
+            } else {
+                cairo_curve_to(cr, v[0], v[1], v[2], v[3], v[4], v[5]);
+            }
+        }
+        if (s.paint != 'S') {
+            cairo_close_path(cr);
+        }
+        pending = true;
+        filling = filled;
+    }
     void text(const bench::pagestep& s)
     {
         flush();
-        if (s.size != fontsize) {
-            cairo_set_font_size(cr, s.size);
-            fontsize = s.size;
-        }
-        cairo_set_source_rgb(cr, fillcolour.red, fillcolour.green, fillcolour.blue);
         const double* m = s.value;
-        // The text matrix in our y-up space; cairo's text runs in y-down.
-        cairo_save(cr);
         cairo_matrix_t matrix;
-        cairo_matrix_init(&matrix, m[0], m[1], -m[2], -m[3], m[4], m[5]);
-        cairo_transform(cr, &matrix);
-        cairo_move_to(cr, 0, 0);
-        cairo_show_text(cr, s.text.c_str());
-        cairo_restore(cr);
+        cairo_matrix_init(&matrix, m[0] * s.size, m[1] * s.size, -m[2] * s.size, -m[3] * s.size, 0,
+                          0);
+        if (!samematrix(matrix, font)) {
+            cairo_set_font_matrix(cr, &matrix);
+            font = matrix;
+        }
+        paint(fillcolour);
+        cairo_move_to(cr, m[4], m[5]);
+        cairo_show_text(cr, s.utf8.c_str());
     }
 };
 
@@ -97,7 +147,8 @@ std::string cairodocument(const bench::pagescript& script, Create create)
     cairo_translate(cr, script.originx, script.height - script.originy);
     cairo_scale(cr, 1, -1);
     cairo_select_font_face(cr, "Helvetica", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL);
-    cairosink sink{cr, script.height};
+    cairosink sink{cr};
+    cairo_set_source_rgb(cr, 0, 0, 0);
     bench::replay(script, sink);
     sink.flush();
     const cairo_status_t drawn = cairo_status(cr);
@@ -123,9 +174,9 @@ cairo_surface_t* svgsurface(std::string* out, double width, double height)
     return surface;
 }
 
-void cairomillimeter(benchmark::State& state)
+void cairopdfpage(benchmark::State& state, std::string_view paper)
 {
-    peerpage(state, "cairo", "millimeter",
+    peerpage(state, "cairo", paper,
              [](const bench::pagescript& s) { return cairodocument(s, pdfsurface); });
 }
 
@@ -139,14 +190,6 @@ void cairosvgpage(benchmark::State& state, std::string_view paper)
 
 void registercairo()
 {
-    benchmark::RegisterBenchmark("peer/cairo/millimeter", cairomillimeter)
-        ->Unit(benchmark::kMicrosecond);
-    using papers = std::span<const std::string_view>;
-    for (const papers list : {papers(labelledpapers), papers(probabilitypapers)}) {
-        for (const std::string_view paper : list) {
-            benchmark::RegisterBenchmark(("svgpeer/cairo/" + std::string(paper)).c_str(),
-                                         cairosvgpage, paper)
-                ->Unit(benchmark::kMicrosecond);
-        }
-    }
+    registereverypaper("peer/cairo", cairopdfpage);
+    registereverypaper("svgpeer/cairo", cairosvgpage);
 }

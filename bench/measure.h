@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <exception>
 #include <fstream>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -69,3 +70,18 @@ inline constexpr std::string_view probabilitypapers[] = {"lognormal", "weibull",
 // libharu and MuPDF draw the same paths as the peers.
 inline constexpr std::string_view figurepapers[] = {"quad",  "dots",    "isometric", "hex",
                                                     "polar", "ternary", "smith"};
+
+// Registers run(state, paper) as "<prefix>/<paper>" for every paper above.
+template <typename Run>
+void registereverypaper(std::string_view prefix, Run run)
+{
+    for (const auto& list : {std::span<const std::string_view>(labelledpapers),
+                             std::span<const std::string_view>(probabilitypapers),
+                             std::span<const std::string_view>(figurepapers)}) {
+        for (const std::string_view paper : list) {
+            benchmark::RegisterBenchmark((std::string(prefix) + "/" + std::string(paper)).c_str(),
+                                         run, paper)
+                ->Unit(benchmark::kMicrosecond);
+        }
+    }
+}

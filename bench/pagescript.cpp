@@ -59,7 +59,53 @@ std::string literal(std::string_view line)
     return out;
 }
 
+void appendutf8(std::string& out, char32_t c)
+{
+    if (c < 0x80) {
+        out += static_cast<char>(c);
+    } else if (c < 0x800) {
+        out += static_cast<char>(0xc0 | (c >> 6));
+        out += static_cast<char>(0x80 | (c & 0x3f));
+    } else {
+        out += static_cast<char>(0xe0 | (c >> 12));
+        out += static_cast<char>(0x80 | ((c >> 6) & 0x3f));
+        out += static_cast<char>(0x80 | (c & 0x3f));
+    }
+}
+
 }  // namespace
+
+std::string labelutf8(std::string_view text, bool symbol)
+{
+    // WinAnsi's 0x80 to 0x9f; the rest of the upper half is Latin-1. Zero
+    // where the encoding has no character.
+    static constexpr char32_t winansi[32] = {
+        0x20ac, 0,      0x201a, 0x0192, 0x201e, 0x2026, 0x2020, 0x2021, 0x02c6, 0x2030, 0x0160,
+        0x2039, 0x0152, 0,      0x017d, 0,      0,      0x2018, 0x2019, 0x201c, 0x201d, 0x2022,
+        0x2013, 0x2014, 0x02dc, 0x2122, 0x0161, 0x203a, 0x0153, 0,      0x017e, 0x0178};
+    // The Symbol font's letters a to z, as Greek.
+    static constexpr char32_t greek[26] = {0x03b1, 0x03b2, 0x03c7, 0x03b4, 0x03b5, 0x03c6, 0x03b3,
+                                           0x03b7, 0x03b9, 0x03d5, 0x03ba, 0x03bb, 0x03bc, 0x03bd,
+                                           0x03bf, 0x03c0, 0x03b8, 0x03c1, 0x03c3, 0x03c4, 0x03c5,
+                                           0x03d6, 0x03c9, 0x03be, 0x03c8, 0x03b6};
+    std::string out;
+    for (const char ch : text) {
+        const auto byte = static_cast<unsigned char>(ch);
+        char32_t c = byte;
+        if (symbol && byte >= 'a' && byte <= 'z') {
+            c = greek[byte - 'a'];
+        } else if (symbol && (byte >= 0x80 || (byte >= 'A' && byte <= 'Z'))) {
+            c = 0;
+        } else if (byte >= 0x80 && byte < 0xa0) {
+            c = winansi[byte - 0x80];
+        }
+        if (c == 0) {
+            throw std::runtime_error("page script: a label byte without a character");
+        }
+        appendutf8(out, c);
+    }
+    return out;
+}
 
 pagescript readpage(std::string_view document)
 {
@@ -205,6 +251,7 @@ pagescript readpage(std::string_view document)
             if (label.text.empty() || label.size == 0) {
                 unknown(line);
             }
+            label.utf8 = labelutf8(label.text, label.symbol);
             script.steps.push_back(label);
             ++script.labels;
         } else {

@@ -36,7 +36,11 @@ struct pagestep {
     pagecolor color;      // stroke and fill
     int size = 0;         // text: font size in points
     bool symbol = false;  // text in the Symbol font (a Greek letter), not Helvetica
-    std::string text;     // text: the label, unescaped
+    std::string text;     // text: the label, unescaped, in the font's own one-byte encoding
+    // text: the same label in UTF-8 for the libraries that take Unicode text
+    // (cairo, Qt): WinAnsi bytes as their characters, a Symbol letter as the
+    // Greek letter it shows.
+    std::string utf8;
     // path: its parts and how it is painted: 'S' stroked, 's' closed and
     // stroked, 'b' closed, filled and stroked.
     std::vector<pathpart> parts;
@@ -57,6 +61,9 @@ struct pagescript {
 // ("BT /F5 n Tf ... Td|Tm (text) Tj ET", /F13 for Symbol). Throws std::runtime_error naming
 // the first line it does not know.
 pagescript readpage(std::string_view document);
+
+// A label's bytes in UTF-8: WinAnsi, or the Symbol font's Greek letters.
+std::string labelutf8(std::string_view text, bool symbol);
 
 // Our paper of that name drawn in black and read back.
 pagescript paperscript(std::string_view paper);

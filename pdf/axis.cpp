@@ -1,5 +1,8 @@
 #include "pdf/axis.h"
 
+#include <algorithm>
+
+#include "pdf/axisbatch.h"
 #include "pdf/extendedbits.h"
 #include "pdf/fixedpoint.h"
 
@@ -46,12 +49,24 @@ extended pageaxis::checkedpage(extended world) const
 void pageaxis::writeall(std::span<const extended> worlds, char (*texts)[textroom],
                         std::uint8_t* lengths) const
 {
-    for (std::size_t i = 0; i < worlds.size(); ++i) {
-        // The x87 conversion here: its trip through memory holds up only
-        // this value, and it takes fewer instructions than the integer one,
-        // which is what a batch of independent values waits for.
-        const double w = static_cast<double>(worlds[i]);
-        lengths[i] = static_cast<std::uint8_t>(fresh(texts[i], worlds[i], w) - texts[i]);
+    static const bool batched = axisbatch::available();
+    const axisbatch::mapping map{middle, ratio, worlderror, fixederror};
+    for (std::size_t start = 0; start < worlds.size(); start += 64) {
+        const std::size_t n = std::min<std::size_t>(64, worlds.size() - start);
+        const std::uint64_t settled =
+            batched ? axisbatch::writemany(worlds.data() + start, n & ~std::size_t{3}, map,
+                                           texts + start, lengths + start)
+                    : 0;
+        for (std::size_t i = start; i < start + n; ++i) {
+            if ((settled >> (i - start) & 1) == 0) {
+                // The x87 conversion here: its trip through memory holds up
+                // only this value, and it takes fewer instructions than the
+                // integer one, which is what a batch of independent values
+                // waits for.
+                const double w = static_cast<double>(worlds[i]);
+                lengths[i] = static_cast<std::uint8_t>(fresh(texts[i], worlds[i], w) - texts[i]);
+            }
+        }
     }
 }
 

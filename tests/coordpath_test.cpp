@@ -4,10 +4,14 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <exception>
+#include <iostream>
 #include <random>
 #include <string>
+#include <vector>
 
 #include "pdf/axis.h"
+#include "pdf/axisbatch.h"
 #include "pdf/fixedpoint.h"
 #include "pdf/numtext.h"
 #include "pdf/pdfgen.h"
@@ -135,6 +139,83 @@ TEST(ApproxCoord, WriterMatchesTheExtendedMappingOnRandomWindows)
         }
     }
     EXPECT_EQ(failures, 0);
+}
+
+// Many values at once (the line sets' route, four at a time in vector
+// registers where the processor has them): every text as the extended
+// mapping's, on random windows, next to ties, at the magnitudes where the
+// number of decimals kept changes and at the edges of the settled range.
+TEST(ApproxCoord, BatchMatchesTheExtendedMapping)
+{
+    if (!axisbatch::available()) {
+        std::cout << "no AVX2 here: the batch falls back to one value at a time\n";
+    }
+    std::mt19937_64 random(20261225);
+    std::uniform_real_distribution<double> edge(-100, 100);
+    std::uniform_real_distribution<double> size(10, 20000);
+    std::uniform_int_distribution<int> digits(-9999999, 9999999);
+    std::uniform_int_distribution<int> nudge(-40, 40);
+    std::uniform_int_distribution<int> pick(0, 9);
+    constexpr long double edges[] = {0,         1e-5L,     5e-5L,     99.99995L, 100,
+                                     999.9995L, 1000,      9999.995L, 1e4L,      99999.95L,
+                                     1e5L,      998999.5L, 999000,    1e6L};
+    int failures = 0;
+    std::size_t checked = 0;
+    for (int window = 0; window < 300; ++window) {
+        const long double low = edge(random) / 3;
+        long double high = low + size(random) / (window % 2 == 0 ? 7 : 0.01L);
+        const long double pagesize = size(random) * (window % 3 == 0 ? 100 : 1);
+        pageaxis axis(low, high, pagesize);
+        const auto worldof = [&](long double page) {
+            return page * (high - low) / pagesize + (high + low) / 2;
+        };
+        std::vector<long double> worlds(64 + window % 7);
+        for (long double& w : worlds) {
+            switch (pick(random)) {
+                case 0:
+                case 1:
+                case 2:
+                    w = low + (high - low) * (digits(random) / 9999999.0L);
+                    break;
+                case 3:
+                case 4:
+                case 5: {
+                    // Next to a tie of the last kept digit, at any magnitude.
+                    const long double scale =
+                        std::pow(10.0L, static_cast<long double>(pick(random) % 6));
+                    const long double tie = (digits(random) + 0.5L) / 10000 * scale;
+                    w = worldof(tie) + nudge(random) * 0x1p-60L * std::fabs(worldof(tie));
+                    break;
+                }
+                default: {
+                    const long double e =
+                        edges[static_cast<std::size_t>(digits(random) & 0xFFFF) % std::size(edges)];
+                    w = worldof(digits(random) % 2 == 0 ? e : -e) * (1 + nudge(random) * 0x1p-62L);
+                }
+            }
+        }
+        char texts[80][pageaxis::textroom];
+        std::uint8_t lengths[80];
+        std::vector<std::string> want;
+        for (long double& w : worlds) {
+            const long double page = axis.page(w);
+            if (!(std::fabs(page) < 999999)) {
+                w = low;  // the scientific form's range, which the writer refuses
+            }
+            want.push_back(pdfcoordtext(axis.page(w)));
+        }
+        checked += worlds.size();
+        axis.writeall(worlds, texts, lengths);
+        for (std::size_t i = 0; i < worlds.size(); ++i) {
+            const std::string got(texts[i], lengths[i]);
+            if (got != want[i] && ++failures <= 10) {
+                ADD_FAILURE() << "window " << window << " world " << std::hexfloat << worlds[i]
+                              << ": \"" << got << "\" against \"" << want[i] << "\"";
+            }
+        }
+    }
+    EXPECT_EQ(failures, 0);
+    EXPECT_GT(checked, 300U * 64);
 }
 
 }  // namespace

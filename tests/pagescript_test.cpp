@@ -172,4 +172,22 @@ TEST(PageScript, RefusesWhatItCannotReplay)
     EXPECT_THROW(bench::readpage("not a document"), std::runtime_error);
 }
 
+// cairo and Qt take the labels as UTF-8: the papers' en dash (WinAnsi 0x96)
+// and their Symbol letters must come out as the characters they show.
+TEST(PageScript, LabelsInUtf8)
+{
+    EXPECT_EQ(bench::labelutf8("1 \x96 F (%)", false), "1 \u2013 F (%)");
+    EXPECT_EQ(bench::labelutf8("\xb5m \xe9", false), "\u00b5m \u00e9");
+    EXPECT_EQ(bench::labelutf8("b", true), "\u03b2");
+    EXPECT_EQ(bench::labelutf8("hsm", true), "\u03b7\u03c3\u03bc");
+    EXPECT_THROW(bench::labelutf8("\x81", false), std::runtime_error);
+    EXPECT_THROW(bench::labelutf8("B", true), std::runtime_error);
+
+    tpdf pdf;
+    pdf.begindoc(100, 100, 0, 1, 0, 1);
+    pdf.textout("a \u2013 b", "F5", 0, 0, 8, clBlack, 0);
+    pdf.enddoc();
+    EXPECT_EQ(bench::readpage(pdf.text()).steps.back().utf8, "a \u2013 b");
+}
+
 }  // namespace

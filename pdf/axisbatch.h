@@ -1,0 +1,36 @@
+// Coordinate texts four at a time, in AVX2 registers: the batch route of
+// pageaxis::writeall on processors that have it. Internal to the page writer.
+//
+// Each value's text is decided as approxcoordchars decides it, from the
+// double estimate of the page value and its error bound alone (the bound is
+// explained in pdf/fixedpoint.h), with the whole and the decimals worked out
+// as exact integers in double. A lane that is not settled so (a near-tie, a
+// value below 1e-5 or from 999000 on, a whole part of five digits or more)
+// gets the scalar route's text instead; so the texts are the scalar route's,
+// bit for bit.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+namespace tarvelin::axisbatch {
+
+// The double mapping of one axis, as pageaxis keeps it.
+struct mapping {
+    double middle;
+    double ratio;
+    double worlderror;
+    double fixederror;
+};
+
+// Whether this processor runs the batch route.
+bool available();
+
+// The texts of the page values of worlds[0] to worlds[n - 1], n a multiple
+// of four and at most 64, into texts (16 bytes written into each slot),
+// their lengths into lengths. Returns the lanes settled, bit i for value i;
+// the slots of the others hold anything.
+std::uint64_t writemany(const long double* worlds, std::size_t n, const mapping& map,
+                        char (*texts)[32], std::uint8_t* lengths);
+
+}  // namespace tarvelin::axisbatch
