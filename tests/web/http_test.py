@@ -14,14 +14,7 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import webservice  # noqa: E402
 
 web = sys.argv[1]
-failures = []
-
-
-def check(condition, what):
-    print(("ok: " if condition else "FAILED: ") + what)
-    if not condition:
-        failures.append(what)
-    return condition
+check = webservice.check
 
 
 def exchange(port, raw, answers):
@@ -92,6 +85,4 @@ with webservice.Service(web) as service:
     check(same == len(cases), "%d of %d requests answered as the library answers them"
           % (same, len(cases)))
 
-if failures:
-    print("%d check(s) failed" % len(failures))
-    sys.exit(1)
+webservice.finish()
