@@ -1,6 +1,7 @@
 #include "svg/svgsurface.h"
 
 #include <array>
+#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -151,15 +152,22 @@ char* writenumber(char* out, double mm)
         "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
         "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
         "8081828384858687888990919293949596979899";
+    // Digits put together in a register, first char in the lowest byte, and
+    // stored at once: pieces stored apart and read back whole wait for the
+    // stores to drain.
+    static_assert(std::endian::native == std::endian::little);
+    const auto pair = [](std::uint32_t v) {
+        std::uint16_t p = 0;
+        std::memcpy(&p, pairs + 2 * v, 2);
+        return static_cast<std::uint32_t>(p);
+    };
     if (whole < 10000) {
         // The usual case, a page's millimetres: four digits at once, the
-        // leading zeros left out.
+        // leading zeros shifted out.
         const auto w = static_cast<std::uint32_t>(whole);
-        char digits[8] = {};  // four digits and room to copy four from any of them
-        std::memcpy(digits, pairs + 2 * (w / 100), 2);
-        std::memcpy(digits + 2, pairs + 2 * (w % 100), 2);
         const int count = 1 + (w >= 10) + (w >= 100) + (w >= 1000);
-        std::memcpy(out, digits + 4 - count, 4);
+        const std::uint32_t digits = (pair(w / 100) | pair(w % 100) << 16) >> (8 * (4 - count));
+        std::memcpy(out, &digits, 4);
         out += count;
     } else {
         char digits[24];
@@ -175,8 +183,8 @@ char* writenumber(char* out, double mm)
     if (fraction != 0) {
         // Four decimals written, the trailing zeros then dropped.
         *out = '.';
-        std::memcpy(out + 1, pairs + 2 * (fraction / 100), 2);
-        std::memcpy(out + 3, pairs + 2 * (fraction % 100), 2);
+        const std::uint32_t digits = pair(fraction / 100) | pair(fraction % 100) << 16;
+        std::memcpy(out + 1, &digits, 4);
         const int zeros = (fraction % 10 == 0) + (fraction % 100 == 0) + (fraction % 1000 == 0);
         out += 5 - zeros;
     }
