@@ -3,6 +3,7 @@
 // centred on the page. Each dot is a filled circle about its lattice point.
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "papers/figurepapers.h"
 #include "papers/figures.h"
@@ -56,14 +57,16 @@ void drawdotpaper(surface& pdf, TColor color, const pageframe& frame, const pape
     frame.begin(pdf);
     // The outline adds half the line's width to each dot: a hairline.
     pdf.linewidth(0.01L);
-    for (int j = 0; j <= grid.up; ++j) {
-        const extended y = room.cy + static_cast<extended>(2 * j - grid.up) * grid.pitch / 2;
-        for (int i = 0; i <= grid.across; ++i) {
-            const extended x =
-                room.cx + static_cast<extended>(2 * i - grid.across) * grid.pitch / 2;
-            figures::dot(pdf, color, x, y, grid.diameter);
-        }
+    std::vector<extended> xs;
+    std::vector<extended> ys;
+    for (int i = 0; i <= grid.across; ++i) {
+        xs.push_back(room.cx + static_cast<extended>(2 * i - grid.across) * grid.pitch / 2);
     }
+    for (int j = 0; j <= grid.up; ++j) {
+        ys.push_back(room.cy + static_cast<extended>(2 * j - grid.up) * grid.pitch / 2);
+    }
+    // Row by row from the bottom, each from the left.
+    pdf.drawdots(color, xs, ys, grid.diameter);
     pdf.enddoc();
 }
 

@@ -86,21 +86,6 @@ void circle(surface& pdf, TColor color, extended cx, extended cy, extended r)
     pdf.endpath(true, false);
 }
 
-void dot(surface& pdf, TColor color, extended cx, extended cy, extended d)
-{
-    const tarvelin::extendedprecision precision;
-    // The quarter's control factor, 4/3 (sqrt 2 - 1).
-    constexpr extended k = 0.55228474983079339840L;
-    const extended r = d / 2;
-    const extended kr = k * r;
-    pdf.startpath(color, color, cx + r, cy);
-    pdf.addcurvetopath(cx + r, cy + kr, cx + kr, cy + r, cx, cy + r);
-    pdf.addcurvetopath(cx - kr, cy + r, cx - r, cy + kr, cx - r, cy);
-    pdf.addcurvetopath(cx - r, cy - kr, cx - kr, cy - r, cx, cy - r);
-    pdf.addcurvetopath(cx + kr, cy - r, cx + r, cy - kr, cx + r, cy);
-    pdf.endpath(true, true);
-}
-
 namespace {
 
 // sin of 0 to 45 degrees; the rest of the circle is reflections of these.

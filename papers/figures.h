@@ -40,8 +40,6 @@ void arc(surface& pdf, TColor color, extended cx, extended cy, extended r, exten
          bool start = true);
 // A whole circle, stroked: one closed path.
 void circle(surface& pdf, TColor color, extended cx, extended cy, extended r);
-// A filled dot of diameter d at (cx, cy): four segments, filled in color.
-void dot(surface& pdf, TColor color, extended cx, extended cy, extended d);
 
 // cos and sin of a whole number of degrees, exact at multiples of 90 and
 // each the same value wherever the circle's symmetry makes them so.

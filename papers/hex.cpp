@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -59,49 +60,85 @@ void drawhexpaper(surface& pdf, TColor color, const pageframe& frame, const pape
     const hexgrid grid = hexof(frame, options);
     const figures::sheet room = figures::sheetof(frame);
     // A cell (column i, row r) has its centre at lattice (2i + r mod 2, 3r)
-    // and its corners at (0, +-2) and (+-1, +-1) from there.
-    constexpr std::array<std::array<int, 2>, 6> corners = {
-        {{0, 2}, {1, 1}, {1, -1}, {0, -2}, {-1, -1}, {-1, 1}}};
-    std::vector<std::array<int, 4>> edges;
-    for (int r = 0; r < grid.rows; ++r) {
+    // and its corners at (0, +-2) and (+-1, +-1) from there. The lattice
+    // spans -1 ... 2 columns (+ 1 with an odd row) across and -2 ... 3 rows - 1
+    // up.
+    constexpr int xlow = -1;
+    constexpr int ylow = -2;
+    const int xcount = 2 * grid.columns + 2;
+    const int ycount = 3 * grid.rows + 2;
+    // Every edge once, from its left end (its lower one when upright),
+    // bottom to top by that end, left to right, the shorter way up first.
+    // Below the cells of row r, at height 3r - 2, lie the rising edges
+    // (x, 3r - 2) to (x + 1, 3r - 1): the lower right sides of row r and the
+    // upper left sides of row r - 1. At 3r - 1 start the falling edges
+    // (x, 3r - 1) to (x + 1, 3r - 2), the lower left sides of row r and the
+    // upper right sides of row r - 1, and the upright sides of row r, to
+    // 3r + 1. Nothing else starts anywhere.
+    std::vector<surface::latticeline> lines;
+    std::vector<std::uint8_t> slanted(static_cast<std::size_t>(xcount) + 2);
+    std::vector<std::uint8_t> upright(static_cast<std::size_t>(xcount) + 2);
+    const auto cellx = [](int i, int r) { return 2 * i + (r % 2); };
+    const auto mark = [&](std::vector<std::uint8_t>& at, int x) {
+        at[static_cast<std::size_t>(x - xlow)] = 1;
+    };
+    const auto line = [](int x1, int y1, int x2, int y2) {
+        return surface::latticeline{
+            static_cast<std::uint32_t>(x1 - xlow), static_cast<std::uint32_t>(y1 - ylow),
+            static_cast<std::uint32_t>(x2 - xlow), static_cast<std::uint32_t>(y2 - ylow)};
+    };
+    for (int r = 0; r <= grid.rows; ++r) {
+        const bool here = r < grid.rows;  // row r, and row r - 1 below it
+        const bool below = r > 0;
+        std::fill(slanted.begin(), slanted.end(), 0);
         for (int i = 0; i < grid.columns; ++i) {
-            const int cx = 2 * i + (r % 2);
-            const int cy = 3 * r;
-            for (std::size_t k = 0; k < corners.size(); ++k) {
-                const auto& p = corners[k];
-                const auto& q = corners[(k + 1) % corners.size()];
-                std::array<int, 4> e = {cx + p[0], cy + p[1], cx + q[0], cy + q[1]};
-                if (std::make_pair(e[2], e[3]) < std::make_pair(e[0], e[1])) {
-                    e = {e[2], e[3], e[0], e[1]};
-                }
-                edges.push_back(e);
+            if (here) {
+                mark(slanted, cellx(i, r));
+            }
+            if (below) {
+                mark(slanted, cellx(i, r - 1) - 1);
+            }
+        }
+        for (int x = xlow; x < xlow + xcount; ++x) {
+            if (slanted[static_cast<std::size_t>(x - xlow)] != 0) {
+                lines.push_back(line(x, 3 * r - 2, x + 1, 3 * r - 1));
+            }
+        }
+        std::fill(slanted.begin(), slanted.end(), 0);
+        std::fill(upright.begin(), upright.end(), 0);
+        for (int i = 0; i < grid.columns; ++i) {
+            if (here) {
+                mark(slanted, cellx(i, r) - 1);
+                mark(upright, cellx(i, r) - 1);
+                mark(upright, cellx(i, r) + 1);
+            }
+            if (below) {
+                mark(slanted, cellx(i, r - 1));
+            }
+        }
+        for (int x = xlow; x < xlow + xcount; ++x) {
+            if (slanted[static_cast<std::size_t>(x - xlow)] != 0) {
+                lines.push_back(line(x, 3 * r - 1, x + 1, 3 * r - 2));
+            }
+            if (upright[static_cast<std::size_t>(x - xlow)] != 0) {
+                lines.push_back(line(x, 3 * r - 1, x, 3 * r + 1));
             }
         }
     }
-    // Bottom to top, left to right; an edge two cells share once.
-    std::sort(edges.begin(), edges.end(), [](const auto& a, const auto& b) {
-        return std::array<int, 4>{a[1], a[0], a[3], a[2]} <
-               std::array<int, 4>{b[1], b[0], b[3], b[2]};
-    });
-    edges.erase(std::unique(edges.begin(), edges.end()), edges.end());
-    // The lattice spans -1 ... 2 columns - 1 (+ 1 with an odd row) across and
-    // -2 ... 3 rows - 1 up; its middle goes on the page's centre.
+    // The lattice's middle goes on the page's centre.
     const int twicemidx = 2 * grid.columns - 2 + (grid.rows > 1 ? 1 : 0);
     const int twicemidy = 3 * grid.rows - 3;
-    const auto xof = [&](int x) {
-        return room.cx + static_cast<extended>(2 * x - twicemidx) * grid.pitch / 4;
-    };
-    const auto yof = [&](int y) {
-        return room.cy + static_cast<extended>(2 * y - twicemidy) * grid.side / 4;
-    };
-    std::vector<figures::segment> lines;
-    lines.reserve(edges.size());
-    for (const auto& e : edges) {
-        lines.push_back({xof(e[0]), yof(e[1]), xof(e[2]), yof(e[3])});
+    std::vector<extended> xs;
+    std::vector<extended> ys;
+    for (int x = xlow; x < xlow + xcount; ++x) {
+        xs.push_back(room.cx + static_cast<extended>(2 * x - twicemidx) * grid.pitch / 4);
+    }
+    for (int y = ylow; y < ylow + ycount; ++y) {
+        ys.push_back(room.cy + static_cast<extended>(2 * y - twicemidy) * grid.side / 4);
     }
     frame.begin(pdf);
     pdf.linewidth(1);
-    figures::segments(pdf, color, lines);
+    pdf.drawlatticelines(color, xs, ys, lines);
     pdf.enddoc();
 }
 

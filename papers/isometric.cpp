@@ -5,7 +5,9 @@
 // a = pitch * sqrt(3) / 2 apart, point (j, m) is at (j a, (m + j / 2) pitch),
 // and the room is cut at whole pitches up and down (half a pitch less on the
 // odd columns, whose points lie half way).
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -53,18 +55,27 @@ void drawisometricpaper(surface& pdf, TColor color, const pageframe& frame,
     const int J = grid.columns;
     const int K = grid.rows;
     const extended a = grid.pitch * halfroot3;
-    const auto xof = [&](int j) { return room.cx + static_cast<extended>(j) * a; };
-    // Half pitches from the centre.
-    const auto yof = [&](int halves) {
-        return room.cy + static_cast<extended>(halves) * grid.pitch / 2;
+    // Column j is xs[j + J]; half pitch h from the centre is ys[h + 2K].
+    std::vector<extended> xs;
+    std::vector<extended> ys;
+    for (int j = -J; j <= J; ++j) {
+        xs.push_back(room.cx + static_cast<extended>(j) * a);
+    }
+    for (int halves = -2 * K; halves <= 2 * K; ++halves) {
+        ys.push_back(room.cy + static_cast<extended>(halves) * grid.pitch / 2);
+    }
+    const auto line = [&](int j1, int halves1, int j2, int halves2) {
+        return surface::latticeline{
+            static_cast<std::uint32_t>(j1 + J), static_cast<std::uint32_t>(halves1 + 2 * K),
+            static_cast<std::uint32_t>(j2 + J), static_cast<std::uint32_t>(halves2 + 2 * K)};
     };
     // Vertical lines end on their last lattice points: K pitches out on even
     // columns, half a pitch less on odd ones.
-    std::vector<figures::segment> heavy;
-    std::vector<figures::segment> fine;
+    std::vector<surface::latticeline> heavy;
+    std::vector<surface::latticeline> fine;
     for (int j = -J; j <= J; ++j) {
         const int reach = 2 * K - (j % 2 != 0 ? 1 : 0);
-        (j % 5 == 0 ? heavy : fine).push_back({xof(j), yof(-reach), xof(j), yof(reach)});
+        (j % 5 == 0 ? heavy : fine).push_back(line(j, -reach, j, reach));
     }
     // Sloped lines: rising y = (m + j / 2) pitch and falling y = (m - j / 2)
     // pitch, each over the columns j where it stays within K pitches.
@@ -78,15 +89,14 @@ void drawisometricpaper(surface& pdf, TColor color, const pageframe& frame,
             if (lo >= hi) {
                 continue;
             }
-            const figures::segment s{xof(lo), yof(2 * m + slope * lo), xof(hi),
-                                     yof(2 * m + slope * hi)};
-            (m % 5 == 0 ? heavy : fine).push_back(s);
+            (m % 5 == 0 ? heavy : fine)
+                .push_back(line(lo, 2 * m + slope * lo, hi, 2 * m + slope * hi));
         }
     }
     frame.begin(pdf);
-    figures::segments(pdf, color, heavy);
+    pdf.drawlatticelines(color, xs, ys, heavy);
     pdf.linewidth(0.01L);
-    figures::segments(pdf, color, fine);
+    pdf.drawlatticelines(color, xs, ys, fine);
     pdf.enddoc();
 }
 

@@ -65,8 +65,9 @@ __attribute__((target("avx2"), always_inline)) inline unsigned writefour(const d
     const __m256d k = _mm256_floor_pd(half);
     const __m256d rest = _mm256_sub_pd(half, k);
     const __m256d margin = _mm256_add_pd(
-        _mm256_add_pd(_mm256_mul_pd(error, p), _mm256_mul_pd(_mm256_set1_pd(0x1p-51), half)),
-        _mm256_set1_pd(1e-12));
+        _mm256_add_pd(_mm256_mul_pd(error, p),
+                      _mm256_mul_pd(_mm256_set1_pd(numtextdetail::estimatedkept), half)),
+        _mm256_set1_pd(numtextdetail::estimatedfloor));
     ok = _mm256_and_pd(ok, _mm256_cmp_pd(rest, margin, _CMP_GT_OQ));
     ok = _mm256_and_pd(ok,
                        _mm256_cmp_pd(rest, _mm256_sub_pd(_mm256_set1_pd(1.0), margin), _CMP_LT_OQ));

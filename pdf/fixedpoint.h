@@ -27,9 +27,22 @@
 // The page writer also estimates coordinates in double precision
 // (pdf/axis.h) and gives approxcoordchars the estimate with an error bound:
 //
-//   estimatemargin = 4 units: |v| * scale in double, below 2^54, is off by
-//     at most one unit (half its last place, 2 units), and the conversion to
-//     an integer by one more; 4 covers both.
+// From the estimate a of |v| the kept digits are k = t + 1/2 rounded down,
+// t = a * 10^(4 - m), m the digits dropped beyond the fourth decimal (one
+// from 100 on, two from 1000 on, ...), so t is below 10^6 + 1 and k fits the
+// short text. In double, t + 1/2 is off from its exact value by less than
+// error * 10^(4 - m) (the estimate's bound) plus two roundings of 2^-53 of
+// it; the reference route's rounding to 18 digits moves it by 5e-18 t more.
+//
+//   estimatedkept = 2^-51: covers the two roundings and the 18 digits, per
+//     unit of t + 1/2.
+//   estimatedfloor = 1e-12: an absolute term for what the bound leaves out
+//     (the bound itself is worked out in double), far below a kept digit.
+//
+// Where the fraction of t + 1/2 is further from a whole number than
+// error * 10^(4 - m) + estimatedkept (t + 1/2) + estimatedfloor, every value
+// the exact one can be rounds to the same k.
+//
 //   relativeerror = 8 * 2^-53: the axis's double route (world and middle
 //     rounded to double, the difference, the ratio from the page size and
 //     the window, the product) has at most six roundings, each off by half a
@@ -78,7 +91,8 @@ inline constexpr int fractionbits = 20;
 inline constexpr float scale = 1e4f * (1 << fractionbits);
 static_assert(static_cast<double>(scale) == 10485760000.0, "the scale must be exact");
 inline constexpr std::uint64_t tiemargin = 16;
-inline constexpr std::uint64_t estimatemargin = 4;
+inline constexpr double estimatedkept = 0x1p-51;
+inline constexpr double estimatedfloor = 1e-12;
 inline constexpr double relativeerror = 8 * 0x1p-53;
 inline constexpr double subnormalfloor = 1e-290;
 
@@ -205,14 +219,21 @@ char* approxcoordchars(char* out, double v, double error)
         *out = '0';
         return out + 1;
     }
-    // The exact value lies within error of v.
-    // Signed conversions: one instruction each, and both values are far below 2^63.
-    const auto q =
-        static_cast<std::uint64_t>(static_cast<std::int64_t>(a * static_cast<double>(scale) + 0.5));
-    const auto margin =
-        tiemargin + estimatemargin +
-        static_cast<std::uint64_t>(static_cast<std::int64_t>(error * static_cast<double>(scale)));
-    return roundedchars(out, v < 0, q, margin);
+    // The kept digits k: t + 1/2 rounded down, t = a * 10^(4 - m) with m the
+    // digits dropped beyond the fourth decimal (the top of this file says
+    // why this decides only what the exact value would).
+    const int m = (a >= 100.0) + (a >= 1000.0) + (a >= 1e4) + (a >= 1e5);
+    static constexpr double kept[] = {1e4, 1e3, 1e2, 1e1, 1};
+    const double p = kept[m];
+    const double half = a * p + 0.5;
+    // Signed conversion: one instruction, and half is far below 2^63.
+    const auto k = static_cast<std::int64_t>(half);
+    const double rest = half - static_cast<double>(k);
+    const double margin = error * p + estimatedkept * half + estimatedfloor;
+    if (!(rest > margin && rest < 1 - margin)) {
+        return nullptr;
+    }
+    return scaledchars(out, v < 0 && k != 0, static_cast<std::uint32_t>(k), 4 - m);
 }
 
 char* coordchars(char* out, long double v)

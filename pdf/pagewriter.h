@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <span>
 #include <string>
@@ -15,6 +16,7 @@
 #include "pdf/axis.h"
 #include "pdf/colors.h"
 #include "pdf/extended.h"
+#include "pdf/surface.h"
 
 namespace tarvelin {
 
@@ -95,6 +97,12 @@ public:
     // when vertical, otherwise at y = value from x = from to x = to.
     void drawlines(TColor color, bool dashed, bool vertical, std::span<const extended> values,
                    const extended& from, const extended& to);
+    // surface::drawlatticelines and surface::drawdots: the texts of every
+    // position once, then the lines copied together from them.
+    void drawlatticelines(TColor color, std::span<const extended> xs, std::span<const extended> ys,
+                          std::span<const surface::latticeline> lines);
+    void drawdots(TColor color, std::span<const extended> xs, std::span<const extended> ys,
+                  const extended& diameter);
     void drawvector(TColor color, extended x, extended y, extended dx, extended dy);
     void addlinetopath(const extended& x1, const extended& y1, const extended& x2,
                        const extended& y2);
@@ -111,6 +119,33 @@ public:
 
 private:
     void addline(std::string_view line);
+    // The coordinate texts of positions on one axis for the lattice calls,
+    // each worked out once for every line or dot that uses it. The last set
+    // is kept for the page: a paper draws its heavy and its fine lines over
+    // the same lattice.
+    class latticetexts {
+    public:
+        // Makes the texts of worlds, or keeps them where worlds are the
+        // values of last time; throws what the axis throws for the first
+        // position that fails.
+        void make(const pageaxis& axis, std::span<const extended> worlds);
+        void forget() { worlds.clear(); }
+        // Copies text i to out, 16 bytes whatever its length (out has the
+        // room), and returns its end.
+        [[gnu::always_inline]] char* put(char* out, std::size_t i) const
+        {
+            std::memcpy(out, texts[i], 16);
+            return out + lengths[i];
+        }
+
+    private:
+        std::vector<extended> worlds;  // empty when nothing is kept
+        std::unique_ptr<char[][pageaxis::textroom]> texts;
+        std::unique_ptr<std::uint8_t[]> lengths;
+        std::size_t room = 0;
+    };
+    latticetexts xlattice;
+    latticetexts ylattice;
     [[nodiscard]] std::string xtext(extended x) const;
     [[nodiscard]] std::string ytext(extended y) const;
     // The page positions that xtext and ytext write.

@@ -380,6 +380,8 @@ void pagewriter::begindoc(extended width, extended height, extended xleft, exten
     currentfill = 0;
     xaxis = pageaxis(xleft, xright, newwidth);
     yaxis = pageaxis(ybottom, ytop, newheight);
+    xlattice.forget();
+    ylattice.forget();
     clear();
     // Room for a whole page of lines, so the buffer seldom has to move.
     room(32768);
@@ -523,6 +525,159 @@ void pagewriter::addlinetopath(const extended& x1, const extended& y1, const ext
     char* const end = writepoint(line, x2, y2, 'l');
     commitline(move, line);
     commitline(line, end);
+}
+
+// The most a lattice call makes room for ahead, in bytes.
+constexpr std::size_t largestreserve = std::size_t{16} << 20;
+
+void pagewriter::latticetexts::make(const pageaxis& axis, std::span<const extended> values)
+{
+    // The same values bit for bit: the texts stand (the last six bytes of
+    // an extended are padding).
+    const auto same = [](const extended& a, const extended& b) {
+        return std::memcmp(&a, &b, 10) == 0;
+    };
+    if (!worlds.empty() && worlds.size() == values.size() &&
+        std::equal(values.begin(), values.end(), worlds.begin(), same)) {
+        return;
+    }
+    worlds.clear();
+    if (values.size() > room) {
+        texts = std::make_unique_for_overwrite<char[][pageaxis::textroom]>(values.size());
+        lengths = std::make_unique_for_overwrite<std::uint8_t[]>(values.size());
+        room = values.size();
+    }
+    axis.writeall(values, texts.get(), lengths.get());
+    worlds.assign(values.begin(), values.end());
+}
+
+void pagewriter::drawlatticelines(TColor color, std::span<const extended> xs,
+                                  std::span<const extended> ys,
+                                  std::span<const surface::latticeline> lines)
+{
+    const tarvelin::extendedprecision precision;
+    std::size_t i = 0;
+    const auto single = [&](std::size_t k) {
+        const surface::latticeline& l = lines[k];
+        drawline(color, solidline, xs[l.x1], ys[l.y1], xs[l.x2], ys[l.y2]);
+    };
+    // A line that changes the colour writes more than the path: it goes
+    // alone, and after it the colour is the page's.
+    while (i < lines.size() && (color != currentstroke || currentfill != clWhite)) {
+        single(i++);
+    }
+    if (i == lines.size()) {
+        return;
+    }
+    try {
+        xlattice.make(xaxis, xs);
+        ylattice.make(yaxis, ys);
+    } catch (...) {
+        // Where a position fails, the lines before the first that uses it
+        // are written and the same error thrown, as drawline would.
+        for (; i < lines.size(); ++i) {
+            single(i);
+        }
+        return;
+    }
+    // Every line is "X Y m", "X Y l", "S"; each text is copied as 16 bytes.
+    constexpr std::size_t linebytes = 2 * (2 * 16 + 4) + 3;
+    static_assert(pageaxis::textroom >= 16);
+    constexpr std::size_t batch = 256;
+    room(std::min((lines.size() - i) * linebytes, largestreserve));
+    while (i < lines.size()) {
+        const std::size_t n = std::min(batch, lines.size() - i);
+        char* const base = room(n * linebytes) - used;
+        char* p = base + used;
+        for (const surface::latticeline& l : lines.subspan(i, n)) {
+            p = xlattice.put(p, l.x1);
+            *p++ = ' ';
+            p = ylattice.put(p, l.y1);
+            std::memcpy(p, " m\r\n", 4);
+            p += 4;
+            lineends.push_back(static_cast<std::size_t>(p - base));
+            p = xlattice.put(p, l.x2);
+            *p++ = ' ';
+            p = ylattice.put(p, l.y2);
+            std::memcpy(p, " l\r\nS\r\n", 7);
+            p += 7;
+            lineends.push_back(static_cast<std::size_t>(p - 3 - base));
+            lineends.push_back(static_cast<std::size_t>(p - base));
+        }
+        used = static_cast<std::size_t>(p - base);
+        i += n;
+    }
+}
+
+void pagewriter::drawdots(TColor color, std::span<const extended> xs, std::span<const extended> ys,
+                          const extended& diameter)
+{
+    const tarvelin::extendedprecision precision;
+    if (xs.empty() || ys.empty()) {
+        return;
+    }
+    const dotshape dot(diameter);
+    // The five positions of every dot's column and row, as surface::drawdots
+    // works them out.
+    std::vector<extended> xplaces(5 * xs.size());
+    std::vector<extended> yplaces(5 * ys.size());
+    for (std::size_t i = 0; i < xs.size(); ++i) {
+        const extended& x = xs[i];
+        const extended at[5] = {x + dot.r, x + dot.kr, x, x - dot.kr, x - dot.r};
+        std::copy(std::begin(at), std::end(at), xplaces.begin() + 5 * i);
+    }
+    for (std::size_t j = 0; j < ys.size(); ++j) {
+        const extended& y = ys[j];
+        const extended at[5] = {y, y + dot.kr, y + dot.r, y - dot.kr, y - dot.r};
+        std::copy(std::begin(at), std::end(at), yplaces.begin() + 5 * j);
+    }
+    try {
+        xlattice.make(xaxis, xplaces);
+        ylattice.make(yaxis, yplaces);
+    } catch (...) {
+        // The dots one by one then write what comes before the failing
+        // position and throw its error.
+        dotsonebyone(*this, color, xs, ys, diameter);
+        return;
+    }
+    // Nothing can fail from here: the colour lines go first, as the first
+    // dot's startpath would write them.
+    applycolors(strokechange(color), color, fillchange(color), color);
+    // "X Y m", four "X Y X Y X Y c" and "b": 26 texts of 16 bytes, their
+    // blanks and line ends.
+    constexpr std::size_t dotbytes = 26 * 17 + 4 + 4 * 3 + 3;
+    // Room for every dot at once where that is not too much: the page then
+    // grows once, not row by row.
+    room(std::min(xs.size() * ys.size() * dotbytes, largestreserve));
+    for (std::size_t j = 0; j < ys.size(); ++j) {
+        char* const base = room(xs.size() * dotbytes) - used;
+        char* p = base + used;
+        const std::size_t y = 5 * j;
+        for (std::size_t i = 0; i < xs.size(); ++i) {
+            const std::size_t x = 5 * i;
+            p = xlattice.put(p, x);
+            *p++ = ' ';
+            p = ylattice.put(p, y);
+            std::memcpy(p, " m\r\n", 4);
+            p += 4;
+            lineends.push_back(static_cast<std::size_t>(p - base));
+            for (const auto& c : dotshape::curves) {
+                for (int k = 0; k < 6; k += 2) {
+                    p = xlattice.put(p, x + static_cast<std::size_t>(c[k]));
+                    *p++ = ' ';
+                    p = ylattice.put(p, y + static_cast<std::size_t>(c[k + 1]));
+                    *p++ = ' ';
+                }
+                std::memcpy(p, "c\r\n", 3);
+                p += 3;
+                lineends.push_back(static_cast<std::size_t>(p - base));
+            }
+            std::memcpy(p, "b\r\n", 3);
+            p += 3;
+            lineends.push_back(static_cast<std::size_t>(p - base));
+        }
+        used = static_cast<std::size_t>(p - base);
+    }
 }
 
 void pagewriter::startpath(TColor strokecolor, TColor fillcolor, const extended& x,
@@ -961,6 +1116,18 @@ void tpdf::drawhorizontals(TColor color, bool dashed, extended x1, extended x2,
 void tpdf::drawvector(TColor color, extended x, extended y, extended dx, extended dy)
 {
     writer->drawvector(color, x, y, dx, dy);
+}
+
+void tpdf::drawlatticelines(TColor color, std::span<const extended> xs,
+                            std::span<const extended> ys, std::span<const latticeline> lines)
+{
+    writer->drawlatticelines(color, xs, ys, lines);
+}
+
+void tpdf::drawdots(TColor color, std::span<const extended> xs, std::span<const extended> ys,
+                    extended diameter)
+{
+    writer->drawdots(color, xs, ys, diameter);
 }
 
 void tpdf::addlinetopath(extended x1, extended y1, extended x2, extended y2)

@@ -74,6 +74,10 @@ public:
                        extended y2) override;
     void drawhorizontals(TColor color, bool dashed, extended x1, extended x2,
                          std::span<const extended> ys) override;
+    void drawlatticelines(TColor color, std::span<const extended> xs, std::span<const extended> ys,
+                          std::span<const latticeline> lines) override;
+    void drawdots(TColor color, std::span<const extended> xs, std::span<const extended> ys,
+                  extended diameter) override;
     void drawvector(TColor color, extended x, extended y, extended dx, extended dy);
     void addlinetopath(extended x1, extended y1, extended x2, extended y2);
     void rectangle(TColor strokecolor, bool filled, extended x1, extended y1, extended x2,

@@ -31,6 +31,41 @@ inline constexpr char helveticabold[] = "F6";
 inline constexpr char symbol[] = "F13";
 }  // namespace fonts
 
+// The geometry of drawdots' dots, in the order every surface writes it.
+struct dotshape {
+    // The quarter's control factor, 4/3 (sqrt 2 - 1).
+    static constexpr extended factor = 0.55228474983079339840L;
+    // Extended precision is the caller's.
+    explicit dotshape(extended diameter) : r(diameter / 2), kr(factor * r) {}
+    extended r;
+    extended kr;
+    // A dot's points are x[i] about x of { x + r, x + kr, x, x - kr, x - r }
+    // and y[j] about y of { y, y + kr, y + r, y - kr, y - r }: it starts at
+    // (x[0], y[0]) and runs through these four curves, x, y, x, y, x, y.
+    static constexpr int curves[4][6] = {
+        {0, 1, 1, 2, 2, 2}, {3, 2, 4, 1, 4, 0}, {4, 3, 3, 4, 2, 4}, {1, 4, 0, 3, 0, 0}};
+};
+
+// drawdots one path at a time through startpath, addcurvetopath and
+// endpath of to; extended precision is the caller's.
+template <typename Paths>
+void dotsonebyone(Paths& to, TColor color, std::span<const extended> xs,
+                  std::span<const extended> ys, extended diameter)
+{
+    const dotshape dot(diameter);
+    for (const extended& cy : ys) {
+        for (const extended& cx : xs) {
+            const extended x[5] = {cx + dot.r, cx + dot.kr, cx, cx - dot.kr, cx - dot.r};
+            const extended y[5] = {cy, cy + dot.kr, cy + dot.r, cy - dot.kr, cy - dot.r};
+            to.startpath(color, color, x[0], y[0]);
+            for (const auto& c : dotshape::curves) {
+                to.addcurvetopath(x[c[0]], y[c[1]], x[c[2]], y[c[3]], x[c[4]], y[c[5]]);
+            }
+            to.endpath(true, true);
+        }
+    }
+}
+
 class surface {
 public:
     surface() = default;
@@ -67,6 +102,25 @@ public:
     virtual void addcurvetopath(extended x1, extended y1, extended x2, extended y2, extended x3,
                                 extended y3) = 0;
     virtual void endpath(bool closed, bool filled) = 0;
+    // Solid lines between points of a lattice of positions: line k from
+    // (xs[lines[k].x1], ys[lines[k].y1]) to (xs[lines[k].x2], ys[lines[k].y2]),
+    // exactly drawline of each in order. Each position is named once, so a
+    // surface can work it out once for all the lines that meet there.
+    struct latticeline {
+        std::uint32_t x1;
+        std::uint32_t y1;
+        std::uint32_t x2;
+        std::uint32_t y2;
+    };
+    virtual void drawlatticelines(TColor color, std::span<const extended> xs,
+                                  std::span<const extended> ys, std::span<const latticeline> lines);
+    // A filled dot of the given diameter about (x, y) for every y of ys and,
+    // within each, every x of xs: a closed path of four quarter circles from
+    // the dot's rightmost point counter-clockwise (control factor
+    // 4/3 (sqrt 2 - 1)), filled and stroked in color. Nothing for an empty
+    // set.
+    virtual void drawdots(TColor color, std::span<const extended> xs, std::span<const extended> ys,
+                          extended diameter);
     // Filled shapes: stroked in strokecolor, filled in fillcolor when filled.
     virtual void circlebyradius(TColor strokecolor, bool filled, extended cx, extended cy,
                                 extended r, TColor fillcolor) = 0;

@@ -1,7 +1,9 @@
 #include "svg/svgsurface.h"
 
 #include <array>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <numbers>
 
@@ -135,30 +137,56 @@ char* writenumber(char* out, double mm)
     if (!(std::fabs(mm) < 1e12)) {
         throw EOverflow();
     }
-    long long n = std::llround(mm * 10000);
-    if (n < 0) {
+    // Ten-thousandths rounded half away from zero, as llround does, without
+    // the library call: a minus its whole part is exact in double.
+    const double a = std::fabs(mm * 10000);
+    // Signed conversions: one instruction each, and a is below 2^54.
+    auto n = static_cast<std::int64_t>(a);
+    n += a - static_cast<double>(n) >= 0.5 ? 1 : 0;
+    if (mm < 0 && n != 0) {
         *out++ = '-';
-        n = -n;
     }
-    long long whole = n / 10000;
-    int fraction = static_cast<int>(n % 10000);
-    char digits[24];
-    int count = 0;
-    do {
-        digits[count++] = static_cast<char>('0' + whole % 10);
-        whole /= 10;
-    } while (whole != 0);
-    while (count > 0) {
-        *out++ = digits[--count];
+    auto whole = static_cast<std::uint64_t>(n) / 10000;
+    const auto fraction = static_cast<std::uint32_t>(static_cast<std::uint64_t>(n) % 10000);
+    static constexpr char pairs[] =
+        "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+        "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+        "8081828384858687888990919293949596979899";
+    // Digits put together in a register, first char in the lowest byte, and
+    // stored at once: pieces stored apart and read back whole wait for the
+    // stores to drain.
+    static_assert(std::endian::native == std::endian::little);
+    const auto pair = [](std::uint32_t v) {
+        std::uint16_t p = 0;
+        std::memcpy(&p, pairs + 2 * v, 2);
+        return static_cast<std::uint32_t>(p);
+    };
+    if (whole < 10000) {
+        // The usual case, a page's millimetres: four digits at once, the
+        // leading zeros shifted out.
+        const auto w = static_cast<std::uint32_t>(whole);
+        const int count = 1 + (w >= 10) + (w >= 100) + (w >= 1000);
+        const std::uint32_t digits = (pair(w / 100) | pair(w % 100) << 16) >> (8 * (4 - count));
+        std::memcpy(out, &digits, 4);
+        out += count;
+    } else {
+        char digits[24];
+        int count = 0;
+        do {
+            digits[count++] = static_cast<char>('0' + whole % 10);
+            whole /= 10;
+        } while (whole != 0);
+        while (count > 0) {
+            *out++ = digits[--count];
+        }
     }
     if (fraction != 0) {
-        *out++ = '.';
-        int divisor = 1000;
-        while (fraction != 0) {
-            *out++ = static_cast<char>('0' + fraction / divisor);
-            fraction %= divisor;
-            divisor /= 10;
-        }
+        // Four decimals written, the trailing zeros then dropped.
+        *out = '.';
+        const std::uint32_t digits = pair(fraction / 100) | pair(fraction % 100) << 16;
+        std::memcpy(out + 1, &digits, 4);
+        const int zeros = (fraction % 10 == 0) + (fraction % 100 == 0) + (fraction % 1000 == 0);
+        out += 5 - zeros;
     }
     return out;
 }

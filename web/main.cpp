@@ -3,6 +3,7 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <iostream>
 #include <optional>
@@ -64,8 +65,13 @@ int main(int argc, char** argv)
     const std::vector<std::string> args(argv + 1, argv + argc);
     std::string listen = "127.0.0.1:8080";
     web::serverlimits limits;
-    limits.workers =
-        std::max<std::size_t>(8, 4 * std::max(1U, std::thread::hardware_concurrency()));
+    // One event loop for each core the process may run on: drawing is all
+    // computing, so more loops than cores would only take turns.
+    cpu_set_t usable;
+    CPU_ZERO(&usable);
+    limits.workers = ::sched_getaffinity(0, sizeof usable, &usable) == 0
+                         ? static_cast<std::size_t>(std::max(1, CPU_COUNT(&usable)))
+                         : std::max(1U, std::thread::hardware_concurrency());
     for (std::size_t i = 0; i < args.size(); ++i) {
         std::string name = args[i];
         std::optional<std::string> value;

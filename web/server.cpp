@@ -8,18 +8,23 @@
 #include <sys/epoll.h>
 #include <sys/eventfd.h>
 #include <sys/socket.h>
+#include <sys/uio.h>
 #include <unistd.h>
 
+#include <array>
 #include <atomic>
 #include <cerrno>
 #include <cstring>
 #include <memory>
-#include <mutex>
+#include <optional>
 #include <stdexcept>
+#include <string_view>
 #include <system_error>
 #include <thread>
 #include <unordered_map>
 #include <vector>
+
+#include "web/http.h"
 
 namespace tarvelin::web {
 
@@ -27,13 +32,78 @@ namespace {
 
 using clock = std::chrono::steady_clock;
 
+// What a connection is still to take: the answers' heads and documents as
+// they are, each document sent from where it was drawn, never copied.
+class outgoing {
+public:
+    [[nodiscard]] bool empty() const { return first == pieces.size(); }
+
+    // Bytes joined to the last head.
+    void append(std::string_view bytes)
+    {
+        if (!open) {
+            pieces.emplace_back();
+            open = true;
+        }
+        pieces.back().append(bytes);
+    }
+
+    // A document, taken as it is.
+    void add(std::string document)
+    {
+        if (!document.empty()) {
+            pieces.push_back(std::move(document));
+            open = false;
+        }
+    }
+
+    // What is left to send, a few pieces at once; n is filled in.
+    iovec* ahead(std::array<iovec, 16>& gather, int& n)
+    {
+        n = 0;
+        for (std::size_t i = first; i < pieces.size() && n < 16; ++i) {
+            const std::size_t skip = i == first ? sent : 0;
+            gather[static_cast<std::size_t>(n++)] = {pieces[i].data() + skip,
+                                                     pieces[i].size() - skip};
+        }
+        return gather.data();
+    }
+
+    void sentbytes(std::size_t n)
+    {
+        while (n > 0) {
+            const std::size_t left = pieces[first].size() - sent;
+            if (n < left) {
+                sent += n;
+                return;
+            }
+            n -= left;
+            sent = 0;
+            ++first;
+        }
+    }
+
+    void clear()
+    {
+        pieces.clear();
+        first = 0;
+        sent = 0;
+        open = false;
+    }
+
+private:
+    std::vector<std::string> pieces;
+    std::size_t first = 0;  // pieces before it are sent
+    std::size_t sent = 0;   // bytes of pieces[first] sent
+    bool open = false;      // the last piece is a head, which takes more bytes
+};
+
 // One client connection: what it has sent and not yet been answered, what
 // it is still to take, and until when it may take its time.
 struct connection {
     int fd = -1;
     std::string in;
-    std::string out;
-    std::size_t sent = 0;
+    outgoing out;
     clock::time_point deadline{};
     std::size_t served = 0;
     bool closing = false;  // close once out is sent
@@ -86,7 +156,7 @@ public:
 
     ssize_t write(const char* ptr, std::size_t size) override
     {
-        conn.out.append(ptr, size);
+        conn.out.append(std::string_view(ptr, size));
         return static_cast<ssize_t>(size);
     }
 
@@ -131,8 +201,10 @@ constexpr std::string_view toolarge =
 
 class server;
 
-// One event loop: the connections handed to it, read without waiting, each
-// request answered in turn as soon as its head is complete.
+// One event loop: it takes new connections from the listening socket it
+// shares with the other loops, reads them without waiting, and answers each
+// request in turn as soon as its head is complete. A connection stays with
+// the loop that took it, so no request is handed between threads.
 class eventloop {
 public:
     eventloop(server& owner, const serverlimits& limits);
@@ -140,12 +212,15 @@ public:
     eventloop(const eventloop&) = delete;
     eventloop& operator=(const eventloop&) = delete;
 
-    void add(int fd);
+    void start(int listener);
+    // Asks the loop to end, from any thread; join() waits for it.
     void stop();
+    void join();
 
 private:
     void run();
-    void adopt();
+    void acceptsome();
+    void listen(bool on);
     // Each false when the connection went.
     bool readable(connection& c);
     bool answer(connection& c);
@@ -158,8 +233,8 @@ private:
     const serverlimits& limits;
     int poller = -1;
     int wake = -1;
-    std::mutex incomingmutex;
-    std::vector<int> incoming;
+    int listener = -1;
+    bool listening = false;
     std::unordered_map<int, std::unique_ptr<connection>> connections;
     std::atomic<bool> stopping{false};
     std::thread thread;
@@ -169,9 +244,6 @@ class server : public httplib::Server {
 public:
     server(const serviceconfig& service, const serverlimits& given) : config(service), limits(given)
     {
-        // The library's accepting thread hands each connection to a loop at
-        // once, so its task queue runs the hand-over where it is given.
-        new_task_queue = [] { return new inlinequeue; };
         set_keep_alive_max_count(limits.requestsperconnection);
         set_keep_alive_timeout(
             std::chrono::duration_cast<std::chrono::seconds>(limits.requesttime).count());
@@ -187,8 +259,13 @@ public:
 
     ~server() override
     {
+        stop();
         for (auto& loop : loops) {
-            loop->stop();
+            loop->join();
+        }
+        loops.clear();
+        if (const int fd = svr_sock_.exchange(INVALID_SOCKET); fd != INVALID_SOCKET) {
+            ::close(fd);
         }
     }
     server(const server&) = delete;
@@ -210,8 +287,87 @@ public:
         return port;
     }
 
-    // One request of c, whose head is in c.in: answered into c.out. False
-    // when the connection is to close after the answer.
+    // The loops take the connections themselves; the library's accepting
+    // thread and its thread per connection are not used.
+    bool serveall()
+    {
+        const int fd = svr_sock_;
+        if (fd == INVALID_SOCKET) {
+            return false;
+        }
+        ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) | O_NONBLOCK);
+        for (auto& loop : loops) {
+            loop->start(fd);
+        }
+        for (auto& loop : loops) {
+            loop->join();
+        }
+        return !failed.load();
+    }
+
+    void stop()
+    {
+        for (auto& loop : loops) {
+            loop->stop();
+        }
+    }
+
+    // The listening socket broke: every loop ends, and run() says so.
+    void fail()
+    {
+        failed.store(true);
+        stop();
+    }
+
+    // A connection just accepted: counted, or false when there are as many
+    // as the limit allows already. Only the loop owning a connection counts
+    // it in and out, from its accept to its close.
+    bool admit()
+    {
+        if (open.fetch_add(1) >= limits.connections) {
+            open.fetch_sub(1);
+            return false;
+        }
+        return true;
+    }
+    void release() { open.fetch_sub(1); }
+
+    // One request of c whose head, the first end bytes of c.in, is of the
+    // plainest kind: answered into c.out without the library. Whether the
+    // connection stays open after it, or nothing when the library is to
+    // read the request.
+    std::optional<bool> servequickly(connection& c, std::size_t end)
+    {
+        const std::optional<plainrequest> plain =
+            readplainrequest(std::string_view(c.in).substr(0, end));
+        if (!plain) {
+            return std::nullopt;
+        }
+        webrequest request;
+        request.method = plain->method;
+        request.target = plain->target;
+        request.acceptlanguage = plain->acceptlanguage;
+        request.ifnonematch = plain->ifnonematch;
+        webresponse response = respond(request, config);
+        const bool last = c.served + 1 >= limits.requestsperconnection;
+        const bool close = last || plain->close;
+        const bool headmethod = plain->method == "HEAD";
+        const std::optional<std::string> head = answerhead(response, headmethod, close, alive);
+        if (!head) {
+            return std::nullopt;
+        }
+        c.out.append(*head);
+        if (!headmethod && response.status != 304) {
+            c.out.add(std::move(response.body));
+        }
+        c.in.erase(0, end);
+        ++c.served;
+        return !close;
+    }
+
+    // One request of c, whose head is in c.in, read and answered by the
+    // library into c.out. False when the connection is to close after the
+    // answer.
     bool serve(connection& c)
     {
         requeststream stream(c);
@@ -231,28 +387,7 @@ public:
         return ok && !closed && !body && !last;
     }
 
-    std::atomic<std::size_t> open{0};
-
 private:
-    class inlinequeue : public httplib::TaskQueue {
-    public:
-        void enqueue(std::function<void()> fn) override { fn(); }
-        void shutdown() override {}
-    };
-
-    bool process_and_close_socket(socket_t sock) override
-    {
-        if (open.fetch_add(1) >= limits.connections) {
-            static_cast<void>(
-                ::send(sock, busyanswer.data(), busyanswer.size(), MSG_NOSIGNAL | MSG_DONTWAIT));
-            ::close(sock);
-            open.fetch_sub(1);
-            return true;
-        }
-        loops[next++ % loops.size()]->add(sock);
-        return true;
-    }
-
     void answer(const httplib::Request& req, httplib::Response& res)
     {
         webrequest request;
@@ -280,8 +415,12 @@ private:
 
     const serviceconfig config;
     const serverlimits limits;
+    const keepalive alive{
+        std::chrono::duration_cast<std::chrono::seconds>(limits.requesttime).count(),
+        limits.requestsperconnection};
+    std::atomic<std::size_t> open{0};
+    std::atomic<bool> failed{false};
     std::vector<std::unique_ptr<eventloop>> loops;
-    std::size_t next = 0;
 };
 
 eventloop::eventloop(server& of, const serverlimits& given)
@@ -297,22 +436,24 @@ eventloop::eventloop(server& of, const serverlimits& given)
     e.events = EPOLLIN;
     e.data.fd = wake;
     ::epoll_ctl(poller, EPOLL_CTL_ADD, wake, &e);
-    thread = std::thread([this] { run(); });
 }
 
 eventloop::~eventloop()
 {
     stop();
+    join();
     for (auto& [fd, c] : connections) {
         ::close(fd);
-        owner.open.fetch_sub(1);
-    }
-    for (const int fd : incoming) {
-        ::close(fd);
-        owner.open.fetch_sub(1);
+        owner.release();
     }
     ::close(poller);
     ::close(wake);
+}
+
+void eventloop::start(int fd)
+{
+    listener = fd;
+    thread = std::thread([this] { run(); });
 }
 
 void eventloop::stop()
@@ -320,30 +461,57 @@ void eventloop::stop()
     stopping.store(true);
     const std::uint64_t one = 1;
     static_cast<void>(::write(wake, &one, sizeof one));
+}
+
+void eventloop::join()
+{
     if (thread.joinable()) {
         thread.join();
     }
 }
 
-void eventloop::add(int fd)
+// Every loop waits on the one listening socket; EPOLLEXCLUSIVE wakes one of
+// those that are idle rather than all, so new connections go where there is
+// time for them.
+void eventloop::listen(bool on)
 {
-    {
-        const std::lock_guard lock(incomingmutex);
-        incoming.push_back(fd);
+    if (on == listening) {
+        return;
     }
-    const std::uint64_t one = 1;
-    static_cast<void>(::write(wake, &one, sizeof one));
+    epoll_event e{};
+    e.events = EPOLLIN | EPOLLEXCLUSIVE;
+    e.data.fd = listener;
+    ::epoll_ctl(poller, on ? EPOLL_CTL_ADD : EPOLL_CTL_DEL, listener, on ? &e : nullptr);
+    listening = on;
 }
 
-void eventloop::adopt()
+void eventloop::acceptsome()
 {
-    std::vector<int> fds;
-    {
-        const std::lock_guard lock(incomingmutex);
-        fds.swap(incoming);
-    }
-    for (const int fd : fds) {
-        ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) | O_NONBLOCK);
+    // A few at a time, so that a burst of new connections does not starve
+    // the requests of those already here.
+    for (int i = 0; i < 16; ++i) {
+        const int fd = ::accept4(listener, nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC);
+        if (fd < 0) {
+            if (errno == EMFILE || errno == ENFILE || errno == ENOBUFS || errno == ENOMEM) {
+                // Out of descriptors or memory: the listening socket rests
+                // until the next time-out scan instead of waking the loop
+                // at once again.
+                listen(false);
+                return;
+            }
+            if (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR ||
+                errno == ECONNABORTED || errno == EPROTO || errno == EPERM) {
+                return;
+            }
+            owner.fail();
+            return;
+        }
+        if (!owner.admit()) {
+            static_cast<void>(
+                ::send(fd, busyanswer.data(), busyanswer.size(), MSG_NOSIGNAL | MSG_DONTWAIT));
+            ::close(fd);
+            continue;
+        }
         const int on = 1;
         ::setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
         auto c = std::make_unique<connection>();
@@ -365,15 +533,17 @@ void eventloop::adopt()
 void eventloop::run()
 {
     std::vector<epoll_event> events(256);
+    listen(true);
     auto lastscan = clock::now();
     while (!stopping.load()) {
         const int n = ::epoll_wait(poller, events.data(), static_cast<int>(events.size()), 100);
-        for (int i = 0; i < n; ++i) {
+        for (int i = 0; i < n && !stopping.load(); ++i) {
             const int fd = events[static_cast<std::size_t>(i)].data.fd;
+            if (fd == listener) {
+                acceptsome();
+                continue;
+            }
             if (fd == wake) {
-                std::uint64_t count = 0;
-                static_cast<void>(::read(wake, &count, sizeof count));
-                adopt();
                 continue;
             }
             const auto found = connections.find(fd);
@@ -392,9 +562,11 @@ void eventloop::run()
         // Time-outs are checked a few times a second, not at every event.
         if (clock::now() - lastscan > std::chrono::milliseconds(100)) {
             expire();
+            listen(true);
             lastscan = clock::now();
         }
     }
+    listen(false);
 }
 
 bool eventloop::readable(connection& c)
@@ -407,7 +579,7 @@ bool eventloop::readable(connection& c)
         }
         const std::size_t room = limits.requestbytes - std::min(limits.requestbytes, c.in.size());
         if (room == 0) {
-            c.out = toolarge;
+            c.out.append(toolarge);
             c.closing = true;
             return flush(c);
         }
@@ -433,8 +605,16 @@ bool eventloop::readable(connection& c)
 // Every complete request that has arrived, in order, then the answers sent.
 bool eventloop::answer(connection& c)
 {
-    while (!c.closing && headend(c.in) != std::string::npos) {
-        if (!owner.serve(c)) {
+    while (!c.closing) {
+        const std::size_t end = headend(c.in);
+        if (end == std::string::npos) {
+            break;
+        }
+        std::optional<bool> keep = owner.servequickly(c, end);
+        if (!keep) {
+            keep = owner.serve(c);
+        }
+        if (!*keep) {
             c.closing = true;
         }
     }
@@ -444,11 +624,15 @@ bool eventloop::answer(connection& c)
 
 bool eventloop::flush(connection& c)
 {
-    while (c.sent < c.out.size()) {
-        const ssize_t n =
-            ::send(c.fd, c.out.data() + c.sent, c.out.size() - c.sent, MSG_NOSIGNAL | MSG_DONTWAIT);
+    std::array<iovec, 16> gather{};
+    while (!c.out.empty()) {
+        msghdr message{};
+        int pieces = 0;
+        message.msg_iov = c.out.ahead(gather, pieces);
+        message.msg_iovlen = static_cast<std::size_t>(pieces);
+        const ssize_t n = ::sendmsg(c.fd, &message, MSG_NOSIGNAL | MSG_DONTWAIT);
         if (n > 0) {
-            c.sent += static_cast<std::size_t>(n);
+            c.out.sentbytes(static_cast<std::size_t>(n));
             continue;
         }
         if (n < 0 && errno == EINTR) {
@@ -465,7 +649,6 @@ bool eventloop::flush(connection& c)
         return false;
     }
     c.out.clear();
-    c.sent = 0;
     if (c.closing) {
         drop(c);
         return false;
@@ -499,7 +682,7 @@ void eventloop::drop(connection& c)
     ::shutdown(fd, SHUT_RDWR);
     ::close(fd);
     connections.erase(fd);
-    owner.open.fetch_sub(1);
+    owner.release();
 }
 
 // A client that has not sent its whole request, or taken its whole answer,
@@ -573,7 +756,7 @@ int webserver::bind(const listenaddress& address)
 
 bool webserver::run()
 {
-    return self->http.listen_after_bind();
+    return self->http.serveall();
 }
 
 void webserver::stop()

@@ -1,6 +1,7 @@
-// tarvelin-web's network side: cpp-httplib reads and writes HTTP/1.1, and
-// a few event loops own the connections, so that a worker only ever draws
-// and no client, however slow, holds one.
+// tarvelin-web's network side: one event loop per core accepts and owns its
+// connections, so that a worker only ever draws and no client, however
+// slow, holds one; cpp-httplib reads and writes all but the plainest
+// requests.
 #pragma once
 
 #include <chrono>
@@ -13,7 +14,7 @@
 namespace tarvelin::web {
 
 struct serverlimits {
-    std::size_t workers = 16;        // requests served at once
+    std::size_t workers = 16;        // event loops, each drawing one answer at a time
     std::size_t connections = 1024;  // open at once, waiting ones included; more get 503
     std::chrono::milliseconds requesttime{5000};    // to send one whole request
     std::chrono::milliseconds responsetime{10000};  // to take one whole response

@@ -16,21 +16,14 @@ import urllib.parse
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import webservice  # noqa: E402
-
-try:
-    from selenium import webdriver
-    from selenium.webdriver.chrome.service import Service as DriverService
-    from selenium.webdriver.common.action_chains import ActionChains
-    from selenium.webdriver.common.by import By
-    from selenium.webdriver.common.keys import Keys
-    from selenium.webdriver.support.ui import Select
-except ImportError as error:
-    print("SKIPPED: python3-selenium is missing:", error)
-    sys.exit(webservice.SKIP)
+import chromium  # noqa: E402  (exits skipped without selenium)
+from selenium.webdriver.common.action_chains import ActionChains  # noqa: E402
+from selenium.webdriver.common.by import By  # noqa: E402
+from selenium.webdriver.common.keys import Keys  # noqa: E402
+from selenium.webdriver.support.ui import Select  # noqa: E402
 
 web, cli, output = sys.argv[1:4]
 os.makedirs(output, exist_ok=True)
-failures = []
 skipped = []
 svg = True  # whether this build draws SVG, from the service's /papers
 
@@ -42,44 +35,7 @@ def check(condition, what, needssvg=False):
         print("SKIPPED (no SVG in this build): " + what)
         skipped.append(what)
         return False
-    print(("ok: " if condition else "FAILED: ") + what)
-    if not condition:
-        failures.append(what)
-    return condition
-
-
-def browser(language, profile, downloads):
-    chromium = shutil.which("chromium") or shutil.which("chromium-browser")
-    chromedriver = shutil.which("chromedriver") or "/usr/lib/chromium/chromedriver"
-    if not chromium or not os.path.exists(chromedriver):
-        print("SKIPPED: no chromium or chromedriver (Debian chromium, chromium-driver)")
-        sys.exit(webservice.SKIP)
-    options = webdriver.ChromeOptions()
-    options.binary_location = chromium
-    for flag in ("--headless", "--disable-gpu", "--disable-quic", "--no-first-run",
-                 "--disable-background-networking", "--disable-component-update",
-                 "--disable-sync", "--window-size=1280,1100", "--user-data-dir=" + profile,
-                 "--lang=" + language):
-        options.add_argument(flag)
-    # Chromium's sandbox cannot work for root; anyone else keeps it.
-    if os.geteuid() == 0:
-        options.add_argument("--no-sandbox")
-    options.add_experimental_option("prefs", {
-        "intl.accept_languages": language,
-        "download.default_directory": downloads,
-        "download.prompt_for_download": False,
-    })
-    options.set_capability("goog:loggingPrefs", {"browser": "ALL"})
-    try:
-        driver = webdriver.Chrome(service=DriverService(chromedriver), options=options)
-    except Exception as error:  # the browser itself could not start here
-        print("SKIPPED: Chromium could not start:", str(error).splitlines()[0])
-        sys.exit(webservice.SKIP)
-    driver.set_page_load_timeout(30)
-    driver.set_script_timeout(30)
-    driver.execute_cdp_cmd("Page.setDownloadBehavior",
-                           {"behavior": "allow", "downloadPath": downloads})
-    return driver
+    return webservice.check(condition, what)
 
 
 def previewtext(driver):
@@ -129,10 +85,6 @@ def waitdownload(folder, name, seconds=15):
         return f.read()
 
 
-def consoleerrors(driver):
-    return [e for e in driver.get_log("browser") if e.get("level") == "SEVERE"]
-
-
 def setvalue(driver, element, text):
     element.send_keys(Keys.CONTROL, "a")
     element.send_keys(Keys.BACKSPACE)
@@ -157,7 +109,7 @@ scratch = tempfile.mkdtemp(prefix="tarvelin-browser-")
 try:
     downloads = os.path.join(scratch, "downloads")
     os.makedirs(downloads)
-    driver = browser("en-GB", os.path.join(scratch, "profile-en"), downloads)
+    driver = chromium.start(os.path.join(scratch, "profile-en"), "en-GB", downloads)
     try:
         driver.get(service.url + "/")
         first = waitpreview(driver)
@@ -195,7 +147,7 @@ try:
                                    "decades": "2", "lang": "en"},
               "every setting is in the address: %s" % settings(driver))
 
-        errors = consoleerrors(driver)
+        errors = chromium.consoleerrors(driver)
         check(errors == [], "no console errors on loading and changing: %s" % errors, needssvg=True)
 
         args = ["weibull", "--color", "336699", "--size", "letter", "--decades", "2"]
@@ -222,7 +174,7 @@ try:
               % message.text)
         time.sleep(0.3)
         check(previewtext(driver) == good, "the last good preview stays", needssvg=True)
-        refused = [e for e in consoleerrors(driver) if "margin=" not in e["message"]
+        refused = [e for e in chromium.consoleerrors(driver) if "margin=" not in e["message"]
                    or "status of 400" not in e["message"]]
         check(refused == [], "no console error but the refused margin's own 400: %s" % refused, needssvg=True)
         setvalue(driver, margin, "15")
@@ -274,12 +226,12 @@ try:
         driver.get(service.url + "/?paper=weibull&size=a4&color=0b5cad")
         waitpreview(driver)
         driver.save_screenshot(os.path.join(output, "page-english.png"))
-        errors = consoleerrors(driver)
+        errors = chromium.consoleerrors(driver)
         check(errors == [], "no console errors: %s" % errors, needssvg=True)
     finally:
         driver.quit()
 
-    driver = browser("nl-NL", os.path.join(scratch, "profile-nl"), downloads)
+    driver = chromium.start(os.path.join(scratch, "profile-nl"), "nl-NL", downloads)
     try:
         driver.get(service.url + "/?paper=weibull&size=a4&color=0b5cad")
         check(waitpreview(driver) is not None, "the Dutch page shows its preview", needssvg=True)
@@ -293,7 +245,7 @@ try:
         check(driver.find_element(By.ID, "download-pdf").text == "Download PDF"
               and settings(driver).get("paper") == "weibull",
               "the switch gives the English page with the same settings")
-        errors = consoleerrors(driver)
+        errors = chromium.consoleerrors(driver)
         check(errors == [], "no console errors in Dutch either: %s" % errors, needssvg=True)
         driver.get(service.url + "/?paper=weibull&lang=nl")
         dutch = waitpreview(driver)
@@ -311,9 +263,7 @@ finally:
     shutil.rmtree(scratch, ignore_errors=True)
 
 print("screenshots in", output)
-if failures:
-    print("%d check(s) failed" % len(failures))
-    sys.exit(1)
+webservice.finish()
 if skipped:
     print("SKIPPED: %d check(s) of the preview need SVG, which this build does not draw"
           % len(skipped))

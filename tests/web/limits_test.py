@@ -13,14 +13,7 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import webservice  # noqa: E402
 
 web = sys.argv[1]
-failures = []
-
-
-def check(condition, what):
-    print(("ok: " if condition else "FAILED: ") + what)
-    if not condition:
-        failures.append(what)
-    return condition
+check = webservice.check
 
 
 def connect(port):
@@ -148,6 +141,4 @@ with webservice.Service(web, "--workers", "1", "--connections", "4") as service:
           "and served again once they are gone")
 
 
-if failures:
-    print("%d check(s) failed" % len(failures))
-    sys.exit(1)
+webservice.finish()

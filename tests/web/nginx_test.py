@@ -25,14 +25,7 @@ if nginx is None:
     print("SKIPPED: no nginx (Debian nginx)")
     sys.exit(webservice.SKIP)
 
-failures = []
-
-
-def check(condition, what):
-    print(("ok: " if condition else "FAILED: ") + what)
-    if not condition:
-        failures.append(what)
-    return condition
+check = webservice.check
 
 
 def freeport():
@@ -130,6 +123,4 @@ finally:
     second.stop()
     shutil.rmtree(scratch, ignore_errors=True)
 
-if failures:
-    print("%d check(s) failed" % len(failures))
-    sys.exit(1)
+webservice.finish()

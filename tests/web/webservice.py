@@ -5,9 +5,28 @@ import os
 import re
 import signal
 import subprocess
+import sys
 import time
 
 SKIP = 77  # ctest's SKIP_RETURN_CODE for these tests
+
+failures = []  # the checks of this test that failed
+
+
+def check(condition, what):
+    """One check, said as it is made; a failed one fails the test at finish."""
+    print(("ok: " if condition else "FAILED: ") + what)
+    if not condition:
+        failures.append(what)
+    return condition
+
+
+def finish():
+    """Exits 1 when a check failed."""
+    if failures:
+        print("%d check(s) failed" % len(failures))
+        sys.exit(1)
+
 
 # The documents' date of every test, so the tool's files can be compared.
 EPOCH = "1797940800"

@@ -1,0 +1,24 @@
+// The coarse calls one by one, for the surfaces that have no faster route:
+// each is exactly the fine calls it stands for.
+#include "pdf/surface.h"
+
+#include "pdf/x87.h"
+
+namespace tarvelin {
+
+void surface::drawlatticelines(TColor color, std::span<const extended> xs,
+                               std::span<const extended> ys, std::span<const latticeline> lines)
+{
+    for (const latticeline& l : lines) {
+        drawline(color, solidline, xs[l.x1], ys[l.y1], xs[l.x2], ys[l.y2]);
+    }
+}
+
+void surface::drawdots(TColor color, std::span<const extended> xs, std::span<const extended> ys,
+                       extended diameter)
+{
+    const tarvelin::extendedprecision precision;
+    dotsonebyone(*this, color, xs, ys, diameter);
+}
+
+}  // namespace tarvelin

@@ -1,0 +1,162 @@
+// drawlatticelines and drawdots stand for drawline and for each dot's path
+// one call at a time; on every surface they write exactly that, failures
+// included.
+#include <gtest/gtest.h>
+
+#include <limits>
+#include <string>
+#include <typeinfo>
+#include <vector>
+
+#include "pdf/pdfgen.h"
+#include "svg/svgsurface.h"
+#include "testutil.h"
+
+using namespace tarvelin;
+
+namespace {
+
+constexpr long double nan = std::numeric_limits<long double>::quiet_NaN();
+constexpr long double inf = std::numeric_limits<long double>::infinity();
+// Two colours of the page: BGR, as TColor is.
+constexpr TColor red = 0x0000FF;
+constexpr TColor blue = 0xFF0000;
+
+struct outcome {
+    std::string document;
+    std::string error;  // the type of what was thrown, empty when nothing was
+
+    bool operator==(const outcome&) const = default;
+};
+
+// The drawing on a fresh page of surface S, carried on after a failure: what
+// the surface kept must be the same too.
+template <typename S, typename Draw>
+outcome drawn(Draw draw)
+{
+    const testutil::fixeddate date("0");
+    S page;
+    page.begindoc(2100, 2970, 0, 21, 0, 29.7L);
+    outcome result;
+    try {
+        draw(page);
+    } catch (const std::exception& e) {
+        result.error = typeid(e).name();
+    }
+    page.drawline(clBlack, solidline, 1, 2, 3, 4);
+    page.enddoc();
+    result.document = page.text();
+    return result;
+}
+
+struct latticecase {
+    const char* name;
+    std::vector<long double> xs;
+    std::vector<long double> ys;
+    bool fails;
+};
+
+std::vector<latticecase> latticecases()
+{
+    const std::vector<long double> xs = {1, 2.5L, 3.75L, 10.125L, 20.0625L};
+    const std::vector<long double> ys = {0.5L, 7, 14.3L, 29};
+    std::vector<latticecase> cases = {{"plain", xs, ys, false}};
+    // A position that fails where the third line first uses it; one that no
+    // line uses fails nothing.
+    std::vector<long double> failing = xs;
+    failing[4] = nan;
+    cases.push_back({"NaN on the third line", failing, ys, true});
+    std::vector<long double> unused = ys;
+    unused.push_back(inf);
+    cases.push_back({"an unused infinity", xs, unused, false});
+    return cases;
+}
+
+const std::vector<surface::latticeline> latticelines = {{0, 0, 1, 1}, {1, 2, 3, 3}, {2, 0, 4, 3},
+                                                        {0, 3, 3, 0}, {3, 1, 3, 2}, {4, 1, 2, 2}};
+
+template <typename S>
+void latticelinescase(const latticecase& c)
+{
+    // Three sets over the same lattice: the first in a new colour, the next
+    // two in the page's, across a line width, and one over another lattice.
+    std::vector<long double> other = c.xs;
+    other[0] = 1.5L;
+    const auto coarse = [&](surface& page) {
+        page.drawlatticelines(red, c.xs, c.ys, latticelines);
+        page.drawlatticelines(red, c.xs, c.ys, latticelines);
+        page.linewidth(0.01L);
+        page.drawlatticelines(red, c.xs, c.ys, latticelines);
+        page.drawlatticelines(red, other, c.ys, latticelines);
+    };
+    const auto fine = [&](surface& page) {
+        const auto one = [&](const std::vector<long double>& xs) {
+            for (const surface::latticeline& l : latticelines) {
+                page.drawline(red, solidline, xs[l.x1], c.ys[l.y1], xs[l.x2], c.ys[l.y2]);
+            }
+        };
+        one(c.xs);
+        one(c.xs);
+        page.linewidth(0.01L);
+        one(c.xs);
+        one(other);
+    };
+    const outcome expected = drawn<S>(fine);
+    EXPECT_EQ(drawn<S>(coarse), expected) << c.name;
+    EXPECT_EQ(!expected.error.empty(), c.fails) << c.name;
+}
+
+TEST(LatticeLines, WriteWhatDrawlineWritesLineByLine)
+{
+    for (const latticecase& c : latticecases()) {
+        latticelinescase<tpdf>(c);
+        latticelinescase<svgsurface>(c);
+    }
+}
+
+// A dot as the dot paper drew it before it had drawdots.
+void finedot(surface& page, TColor color, long double cx, long double cy, long double d)
+{
+    constexpr long double k = 0.55228474983079339840L;
+    const long double r = d / 2;
+    const long double kr = k * r;
+    page.startpath(color, color, cx + r, cy);
+    page.addcurvetopath(cx + r, cy + kr, cx + kr, cy + r, cx, cy + r);
+    page.addcurvetopath(cx - kr, cy + r, cx - r, cy + kr, cx - r, cy);
+    page.addcurvetopath(cx - r, cy - kr, cx - kr, cy - r, cx, cy - r);
+    page.addcurvetopath(cx + kr, cy - r, cx + r, cy - kr, cx + r, cy);
+    page.endpath(true, true);
+}
+
+template <typename S>
+void dotscase(const latticecase& c, long double diameter)
+{
+    const auto coarse = [&](surface& page) {
+        page.drawdots(blue, c.xs, c.ys, diameter);
+        page.drawdots(blue, {}, c.ys, diameter);
+        page.drawdots(red, c.xs, std::span(c.ys).first(1), diameter);
+    };
+    const auto fine = [&](surface& page) {
+        for (const long double y : c.ys) {
+            for (const long double x : c.xs) {
+                finedot(page, blue, x, y, diameter);
+            }
+        }
+        for (const long double x : c.xs) {
+            finedot(page, red, x, c.ys[0], diameter);
+        }
+    };
+    EXPECT_EQ(drawn<S>(coarse), drawn<S>(fine)) << c.name << " diameter " << diameter;
+}
+
+TEST(Dots, WriteWhatTheirPathsWriteOneByOne)
+{
+    for (const latticecase& c : latticecases()) {
+        for (const long double diameter : {0.05L, 0.3L, inf}) {
+            dotscase<tpdf>(c, diameter);
+            dotscase<svgsurface>(c, diameter);
+        }
+    }
+}
+
+}  // namespace
