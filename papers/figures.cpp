@@ -73,11 +73,27 @@ void arc(surface& pdf, TColor color, extended cx, extended cy, extended r, exten
     if (start) {
         pdf.startpath(color, clWhite, cx + r * c[0], cy + r * s[0]);
     }
+    // The curves' points, three to a segment, handed over at once.
+    constexpr std::size_t room = 3 * 32;
+    extended xs[room];
+    extended ys[room];
+    std::size_t n = 0;
+    const auto flush = [&] {
+        pdf.addcurvestopath({xs, n}, {ys, n});
+        n = 0;
+    };
     for (std::size_t i = 1; i < c.size(); ++i) {
-        pdf.addcurvetopath(cx + r * (c[i - 1] - k * s[i - 1]), cy + r * (s[i - 1] + k * c[i - 1]),
-                           cx + r * (c[i] + k * s[i]), cy + r * (s[i] - k * c[i]), cx + r * c[i],
-                           cy + r * s[i]);
+        if (n == room) {
+            flush();
+        }
+        xs[n] = cx + r * (c[i - 1] - k * s[i - 1]);
+        ys[n++] = cy + r * (s[i - 1] + k * c[i - 1]);
+        xs[n] = cx + r * (c[i] + k * s[i]);
+        ys[n++] = cy + r * (s[i] - k * c[i]);
+        xs[n] = cx + r * c[i];
+        ys[n++] = cy + r * s[i];
     }
+    flush();
 }
 
 void circle(surface& pdf, TColor color, extended cx, extended cy, extended r)
@@ -132,7 +148,7 @@ extended sinewholedegrees(int degrees)
 
 extended sindegrees(int degrees)
 {
-    const tarvelin::extendedprecision precision;
+    // A lookup: only the table's making computes, under its own precision.
     // Worked out once: every ray of the polar paper wants two of them.
     static const std::array<extended, 360> table = [] {
         const tarvelin::extendedprecision inner;
@@ -153,20 +169,55 @@ extended cosdegrees(int degrees)
 
 void segments(surface& pdf, TColor color, const std::vector<segment>& lines)
 {
+    lattice at;
+    std::vector<surface::latticeline> indexed;
+    indexed.reserve(lines.size());
     for (const segment& s : lines) {
-        pdf.drawline(color, solidline, s.x1, s.y1, s.x2, s.y2);
+        indexed.push_back(at.of(s));
+    }
+    at.draw(pdf, color, indexed);
+}
+
+surface::latticeline lattice::of(const segment& s)
+{
+    const auto at = static_cast<std::uint32_t>(xs.size());
+    xs.push_back(s.x1);
+    xs.push_back(s.x2);
+    ys.push_back(s.y1);
+    ys.push_back(s.y2);
+    return {at, at, at + 1, at + 1};
+}
+
+void lattice::draw(surface& pdf, TColor color, std::span<const surface::latticeline> lines) const
+{
+    pdf.drawlatticelines(color, xs, ys, lines);
+}
+
+turn::turn(extended a) : angle(a), c(1), s(0)
+{
+    const tarvelin::extendedprecision precision;
+    if (a != 0) {
+        c = std::cos(a);
+        s = std::sin(a);
     }
 }
 
 void centredlabel(surface& pdf, TColor color, const std::string& text, extended x, extended y,
                   int size, extended angle)
 {
+    centredlabel(pdf, color, text, x, y, size, turn(angle));
+}
+
+void centredlabel(surface& pdf, TColor color, const std::string& text, extended x, extended y,
+                  int size, const turn& by)
+{
     const tarvelin::extendedprecision precision;
     const extended w = scales::helveticawidth(text, size) / 2;
     const extended h = scales::digitheight(size) / 2;
-    const extended c = angle == 0 ? 1 : std::cos(angle);
-    const extended s = angle == 0 ? 0 : std::sin(angle);
-    pdf.textout(text, fonts::helvetica, x - w * c + h * s, y - w * s - h * c, size, color, angle);
+    const extended& c = by.c;
+    const extended& s = by.s;
+    pdf.textout(text, fonts::helvetica, x - w * c + h * s, y - w * s - h * c, size, color,
+                by.angle);
 }
 
 TColor lighter(TColor color)

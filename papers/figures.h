@@ -3,6 +3,8 @@
 // cubic Bezier segments of a bounded error, and whole degrees' cosines.
 #pragma once
 
+#include <cstdint>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -55,10 +57,36 @@ struct segment {
 };
 void segments(surface& pdf, TColor color, const std::vector<segment>& lines);
 
+// The positions the ends of straight segments lie at, as the tables of
+// surface::drawlatticelines: line sets drawn over the same lattice share the
+// work of their positions' texts. (Looking equal values up costs more than
+// the batched text of the value: every end is a position of its own.)
+class lattice {
+public:
+    // The segment from (x1, y1) to (x2, y2) as a line of this lattice.
+    [[nodiscard]] surface::latticeline of(const segment& s);
+    // drawline of each line of lines in order, solid, in color.
+    void draw(surface& pdf, TColor color, std::span<const surface::latticeline> lines) const;
+
+private:
+    std::vector<extended> xs;
+    std::vector<extended> ys;
+};
+
 // A Helvetica label of the given size centred on (x, y), turned by angle
 // (radians) about its centre.
 void centredlabel(surface& pdf, TColor color, const std::string& text, extended x, extended y,
                   int size, extended angle = 0);
+// An angle with its cosine and sine, for labels that share it: worked out
+// once instead of once a label.
+struct turn {
+    explicit turn(extended a);
+    extended angle;
+    extended c;
+    extended s;
+};
+void centredlabel(surface& pdf, TColor color, const std::string& text, extended x, extended y,
+                  int size, const turn& by);
 
 // pi in extended precision.
 inline constexpr extended pi = 3.14159265358979323846L;

@@ -60,42 +60,45 @@ void drawternarypaper(surface& pdf, TColor color, const pageframe& frame,
     const auto between = [](const point& p, const point& q, int k) {
         return point{p.x + (q.x - p.x) * k / 100, p.y + (q.y - p.y) * k / 100};
     };
-    std::vector<figures::segment> heavy = {
-        {A.x, A.y, B.x, B.y}, {B.x, B.y, C.x, C.y}, {C.x, C.y, A.x, A.y}};
-    std::vector<figures::segment> fine;
+    // Both sets over one lattice: the fine lines end where the heavy ones do.
+    figures::lattice at;
+    std::vector<surface::latticeline> heavy = {
+        at.of({A.x, A.y, B.x, B.y}), at.of({B.x, B.y, C.x, C.y}), at.of({C.x, C.y, A.x, A.y})};
+    std::vector<surface::latticeline> fine;
     for (int k = 1; k < 100; ++k) {
         auto& set = k % 10 == 0 ? heavy : fine;
         // c = k %: across, from the left side to the right.
         const point cl = between(A, C, k);
         const point cr = between(B, C, k);
-        set.push_back({cl.x, cl.y, cr.x, cr.y});
+        set.push_back(at.of({cl.x, cl.y, cr.x, cr.y}));
         // a = k %: from the base to the left side, parallel to the right side.
         const point ab = between(B, A, k);
         const point ac = between(C, A, k);
-        set.push_back({ab.x, ab.y, ac.x, ac.y});
+        set.push_back(at.of({ab.x, ab.y, ac.x, ac.y}));
         // b = k %: from the base to the right side, parallel to the left side.
         const point ba = between(A, B, k);
         const point bc = between(C, B, k);
-        set.push_back({ba.x, ba.y, bc.x, bc.y});
+        set.push_back(at.of({ba.x, ba.y, bc.x, bc.y}));
     }
     frame.begin(pdf);
-    figures::segments(pdf, color, heavy);
+    at.draw(pdf, color, heavy);
     // Each label's centre stands off its side by half its height and a
     // millimetre, along the extension of its line.
     const extended off = (scales::digitheight(labelsize) / 2 + 0.1L) / halfroot3;
-    const extended sixty = figures::pi / 3;
+    const figures::turn up(figures::pi / 3);
+    const figures::turn down(-figures::pi / 3);
     for (int k = 10; k < 100; k += 10) {
         const std::string text = std::to_string(k);
         const point ab = between(B, A, k);  // a on the base, its line going down to the right
         figures::centredlabel(pdf, color, text, ab.x + off / 2, ab.y - off * halfroot3, labelsize);
         const point bc = between(C, B, k);  // b on the right side, its line going up to the right
         figures::centredlabel(pdf, color, text, bc.x + off / 2, bc.y + off * halfroot3, labelsize,
-                              -sixty);
+                              down);
         const point ca = between(A, C, k);  // c on the left side, its line going left
-        figures::centredlabel(pdf, color, text, ca.x - off, ca.y, labelsize, sixty);
+        figures::centredlabel(pdf, color, text, ca.x - off, ca.y, labelsize, up);
     }
     pdf.linewidth(0.01L);
-    figures::segments(pdf, color, fine);
+    at.draw(pdf, color, fine);
     pdf.enddoc();
 }
 

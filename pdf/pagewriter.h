@@ -63,6 +63,9 @@ public:
     void lineto(const extended& x, const extended& y);
     void addcurvetopath(extended x1, extended y1, extended x2, extended y2, extended x3,
                         extended y3);
+    // surface::addcurvestopath: the texts of all the curves' points worked
+    // out together, then the lines copied together from them.
+    void addcurvestopath(std::span<const extended> xs, std::span<const extended> ys);
     void startpath(TColor strokecolor, TColor fillcolor, const extended& x, const extended& y);
     void endpath(bool closed, bool filled);
     void circlebyradius(TColor strokecolor, bool filled, extended cx, extended cy, extended r,
@@ -146,6 +149,8 @@ private:
     };
     latticetexts xlattice;
     latticetexts ylattice;
+    latticetexts xcurves;  // addcurvestopath's, apart from the lattice's
+    latticetexts ycurves;
     [[nodiscard]] std::string xtext(extended x) const;
     [[nodiscard]] std::string ytext(extended y) const;
     // The page positions that xtext and ytext write.

@@ -382,6 +382,8 @@ void pagewriter::begindoc(extended width, extended height, extended xleft, exten
     yaxis = pageaxis(ybottom, ytop, newheight);
     xlattice.forget();
     ylattice.forget();
+    xcurves.forget();
+    ycurves.forget();
     clear();
     // Room for a whole page of lines, so the buffer seldom has to move.
     room(32768);
@@ -514,6 +516,41 @@ void pagewriter::addcurvetopath(extended x1, extended y1, extended x2, extended 
     }
     std::memcpy(out, "c\r\n", 3);
     commitline(start, out + 3);
+}
+
+void pagewriter::addcurvestopath(std::span<const extended> xs, std::span<const extended> ys)
+{
+    const tarvelin::extendedprecision precision;
+    const std::size_t count = std::min(xs.size(), ys.size()) / 3;
+    try {
+        xcurves.make(xaxis, xs.first(3 * count));
+        ycurves.make(yaxis, ys.first(3 * count));
+    } catch (...) {
+        // The curves before the first that fails are written, and its error
+        // thrown, as addcurvetopath one by one.
+        xcurves.forget();
+        ycurves.forget();
+        for (std::size_t i = 0; i < 3 * count; i += 3) {
+            addcurvetopath(xs[i], ys[i], xs[i + 1], ys[i + 1], xs[i + 2], ys[i + 2]);
+        }
+        return;
+    }
+    // Three points of 16 bytes each with their blanks, "c" and CR LF.
+    constexpr std::size_t curvebytes = 3 * (2 * 16 + 2) + 3;
+    char* const base = room(count * curvebytes) - used;
+    char* p = base + used;
+    for (std::size_t i = 0; i < 3 * count; i += 3) {
+        for (std::size_t k = i; k < i + 3; ++k) {
+            p = xcurves.put(p, k);
+            *p++ = ' ';
+            p = ycurves.put(p, k);
+            *p++ = ' ';
+        }
+        std::memcpy(p, "c\r\n", 3);
+        p += 3;
+        lineends.push_back(static_cast<std::size_t>(p - base));
+    }
+    used = static_cast<std::size_t>(p - base);
 }
 
 void pagewriter::addlinetopath(const extended& x1, const extended& y1, const extended& x2,
@@ -1014,6 +1051,11 @@ void tpdf::addcurvetopath(extended x1, extended y1, extended x2, extended y2, ex
                           extended y3)
 {
     writer->addcurvetopath(x1, y1, x2, y2, x3, y3);
+}
+
+void tpdf::addcurvestopath(std::span<const extended> xs, std::span<const extended> ys)
+{
+    writer->addcurvestopath(xs, ys);
 }
 
 void tpdf::startpath(TColor strokecolor, TColor fillcolor, extended x, extended y)

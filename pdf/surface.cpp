@@ -14,6 +14,13 @@ void surface::drawlatticelines(TColor color, std::span<const extended> xs,
     }
 }
 
+void surface::addcurvestopath(std::span<const extended> xs, std::span<const extended> ys)
+{
+    for (std::size_t i = 0; i + 2 < xs.size(); i += 3) {
+        addcurvetopath(xs[i], ys[i], xs[i + 1], ys[i + 1], xs[i + 2], ys[i + 2]);
+    }
+}
+
 void surface::drawdots(TColor color, std::span<const extended> xs, std::span<const extended> ys,
                        extended diameter)
 {

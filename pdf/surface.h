@@ -102,6 +102,10 @@ public:
     virtual void addcurvetopath(extended x1, extended y1, extended x2, extended y2, extended x3,
                                 extended y3) = 0;
     virtual void endpath(bool closed, bool filled) = 0;
+    // addcurvetopath(xs[3i], ys[3i], xs[3i + 1], ys[3i + 1], xs[3i + 2],
+    // ys[3i + 2]) for each i in turn: the curves of a whole arc at once. xs
+    // and ys are as long, a multiple of three.
+    virtual void addcurvestopath(std::span<const extended> xs, std::span<const extended> ys);
     // Solid lines between points of a lattice of positions: line k from
     // (xs[lines[k].x1], ys[lines[k].y1]) to (xs[lines[k].x2], ys[lines[k].y2]),
     // exactly drawline of each in order. Each position is named once, so a

@@ -1,6 +1,6 @@
-// drawlatticelines and drawdots stand for drawline and for each dot's path
-// one call at a time; on every surface they write exactly that, failures
-// included.
+// drawlatticelines, drawdots and addcurvestopath stand for drawline, for
+// each dot's path and for addcurvetopath one call at a time; on every
+// surface they write exactly that, failures included.
 #include <gtest/gtest.h>
 
 #include <limits>
@@ -156,6 +156,41 @@ TEST(Dots, WriteWhatTheirPathsWriteOneByOne)
             dotscase<tpdf>(c, diameter);
             dotscase<svgsurface>(c, diameter);
         }
+    }
+}
+
+template <typename S>
+void curvescase(const latticecase& c)
+{
+    // The curves through the lattice's points in turn, three to a curve.
+    std::vector<long double> xs;
+    std::vector<long double> ys;
+    for (std::size_t i = 0; i < 9; ++i) {
+        xs.push_back(c.xs[i % c.xs.size()]);
+        ys.push_back(c.ys[(2 * i) % c.ys.size()]);
+    }
+    const auto coarse = [&](surface& page) {
+        page.startpath(red, clWhite, 1, 1);
+        page.addcurvestopath(xs, ys);
+        page.addcurvestopath(std::span(xs).first(3), std::span(ys).first(3));
+        page.endpath(false, false);
+    };
+    const auto fine = [&](surface& page) {
+        page.startpath(red, clWhite, 1, 1);
+        for (std::size_t i = 0; i < xs.size(); i += 3) {
+            page.addcurvetopath(xs[i], ys[i], xs[i + 1], ys[i + 1], xs[i + 2], ys[i + 2]);
+        }
+        page.addcurvetopath(xs[0], ys[0], xs[1], ys[1], xs[2], ys[2]);
+        page.endpath(false, false);
+    };
+    EXPECT_EQ(drawn<S>(coarse), drawn<S>(fine)) << c.name;
+}
+
+TEST(Curves, WriteWhatAddcurvetopathWritesOneByOne)
+{
+    for (const latticecase& c : latticecases()) {
+        curvescase<tpdf>(c);
+        curvescase<svgsurface>(c);
     }
 }
 
