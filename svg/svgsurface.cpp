@@ -1,11 +1,13 @@
 #include "svg/svgsurface.h"
 
+#include <algorithm>
 #include <array>
 #include <bit>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <numbers>
+#include <vector>
 
 #include "pdf/matherror.h"
 #include "pdf/pdfstring.h"
@@ -493,6 +495,128 @@ void svgsurface::endpath(bool closed, bool filled)
     }
     body += "\"/>\n";
     open = element::none;
+}
+
+void svgsurface::textsof(numbertexts& into, std::span<const double> mms)
+{
+    into.chars.resize(mms.size() * 32);
+    into.ends.resize(mms.size());
+    char* const start = into.chars.data();
+    char* p = start;
+    for (std::size_t i = 0; i < mms.size(); ++i) {
+        p = writenumber(p, mms[i]);
+        into.ends[i] = static_cast<std::uint32_t>(p - start);
+    }
+}
+
+// Each position's text once, then the lines as drawline writes them; where a
+// position fails, the lines go one by one, so that the ones before the
+// failing line are written as they would have been.
+void svgsurface::drawlatticelines(TColor color, std::span<const extended> xs,
+                                  std::span<const extended> ys, std::span<const latticeline> lines)
+{
+    const tarvelin::extendedprecision precision;
+    numbertexts xtexts;
+    numbertexts ytexts;
+    try {
+        std::vector<double> mm(xs.size());
+        for (std::size_t i = 0; i < xs.size(); ++i) {
+            mm[i] = xmm(xs[i]);
+        }
+        textsof(xtexts, mm);
+        mm.resize(ys.size());
+        for (std::size_t i = 0; i < ys.size(); ++i) {
+            mm[i] = ymm(ys[i]);
+        }
+        textsof(ytexts, mm);
+    } catch (...) {
+        surface::drawlatticelines(color, xs, ys, lines);
+        return;
+    }
+    if (lines.empty()) {
+        return;
+    }
+    openlines(color, solidline);
+    for (const latticeline& l : lines) {
+        body += 'M';
+        body += xtexts[l.x1];
+        body += ' ';
+        body += ytexts[l.y1];
+        body += 'L';
+        body += xtexts[l.x2];
+        body += ' ';
+        body += ytexts[l.y2];
+    }
+}
+
+// The five x and five y texts of a dot's points worked out once for each
+// column and each row, then every dot's path as startpath, addcurvetopath
+// and endpath write it; where a text fails, the dots go one by one.
+void svgsurface::drawdots(TColor color, std::span<const extended> xs, std::span<const extended> ys,
+                          extended diameter)
+{
+    const tarvelin::extendedprecision precision;
+    if (xs.empty() || ys.empty()) {
+        return;
+    }
+    const dotshape dot(diameter);
+    numbertexts xtexts;  // the five of column i from slot 5 i
+    numbertexts ytexts;
+    try {
+        std::vector<double> mm;
+        mm.reserve(5 * std::max(xs.size(), ys.size()));
+        for (const extended& cx : xs) {
+            for (const extended& x : {cx + dot.r, cx + dot.kr, cx, cx - dot.kr, cx - dot.r}) {
+                mm.push_back(xmm(x));
+            }
+        }
+        textsof(xtexts, mm);
+        mm.clear();
+        for (const extended& cy : ys) {
+            for (const extended& y : {cy, cy + dot.kr, cy + dot.r, cy - dot.kr, cy - dot.r}) {
+                mm.push_back(ymm(y));
+            }
+        }
+        textsof(ytexts, mm);
+    } catch (...) {
+        surface::drawdots(color, xs, ys, diameter);
+        return;
+    }
+    // What openpath writes before the path and endpath after it.
+    closeelement();
+    std::string head = "<path stroke=\"";
+    std::string tail = "Z\" fill=\"";
+    {
+        const std::size_t before = body.size();
+        colour(color);
+        const std::string hex = body.substr(before);
+        body.resize(before);
+        head += hex + "\" stroke-width=\"" + widthtext + "\" d=\"";
+        tail += hex + "\"/>\n";
+    }
+    for (std::size_t j = 0; j < ys.size(); ++j) {
+        for (std::size_t i = 0; i < xs.size(); ++i) {
+            const auto x = [&](int k) { return xtexts[5 * i + static_cast<std::size_t>(k)]; };
+            const auto y = [&](int k) { return ytexts[5 * j + static_cast<std::size_t>(k)]; };
+            body += head;
+            body += 'M';
+            body += x(0);
+            body += ' ';
+            body += y(0);
+            for (const auto& c : dotshape::curves) {
+                for (int p = 0; p < 3; ++p) {
+                    body += p == 0 ? 'C' : ' ';
+                    body += x(c[2 * p]);
+                    body += ' ';
+                    body += y(c[2 * p + 1]);
+                }
+            }
+            body += tail;
+        }
+    }
+    open = element::none;
+    pathfilled = false;
+    pathfill = color;
 }
 
 void svgsurface::circlebyradius(TColor strokecolor, bool filled, extended cx, extended cy,

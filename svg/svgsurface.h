@@ -10,6 +10,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "pdf/surface.h"
 
@@ -44,6 +45,10 @@ public:
     void addcurvetopath(extended x1, extended y1, extended x2, extended y2, extended x3,
                         extended y3) override;
     void endpath(bool closed, bool filled) override;
+    void drawlatticelines(TColor color, std::span<const extended> xs, std::span<const extended> ys,
+                          std::span<const latticeline> lines) override;
+    void drawdots(TColor color, std::span<const extended> xs, std::span<const extended> ys,
+                  extended diameter) override;
     void circlebyradius(TColor strokecolor, bool filled, extended cx, extended cy, extended r,
                         TColor fillcolor) override;
     void rectangle(TColor strokecolor, bool filled, extended x1, extended y1, extended x2,
@@ -78,6 +83,19 @@ private:
     void openpath(TColor strokecolor);
     void point(char op, const extended& x, const extended& y);
     void number(double mm);
+    // The texts of positions worked out once for a lattice call: slot i of
+    // a numbertexts holds the text of value i.
+    struct numbertexts {
+        std::vector<char> chars;
+        std::vector<std::uint32_t> ends;  // past each text in chars
+        [[nodiscard]] std::string_view operator[](std::size_t i) const
+        {
+            const std::uint32_t start = i == 0 ? 0 : ends[i - 1];
+            return {chars.data() + start, ends[i] - start};
+        }
+    };
+    // Throws as number would, for the first value that fails.
+    static void textsof(numbertexts& into, std::span<const double> mms);
     void colour(TColor color);
     [[nodiscard]] double xmm(const extended& x) const;
     [[nodiscard]] double ymm(const extended& y) const;
