@@ -15,6 +15,7 @@
 #include "pdf/numtext.h"
 #include "pdf/pagewriter.h"
 #include "pdf/pdfstring.h"
+#include "pdf/turn.h"
 
 namespace tarvelin {
 
@@ -958,6 +959,32 @@ void pagewriter::textout2(const std::string& text, const std::string& font, exte
     writetext(text, font, x, y, &riseline, size, color, angle);
 }
 
+namespace {
+
+// "c s -s c " of a turned label's text matrix; the last angle's text is kept,
+// for the x87 control word it was written under.
+const std::string& matrixnumbers(extended angle)
+{
+    struct kept {
+        extended angle = 0;
+        std::uint16_t controlword = 0;
+        std::string text;
+    };
+    thread_local kept last;
+    const std::uint16_t word = x87controlword();
+    if (last.text.empty() || !(angle == last.angle) ||
+        std::signbit(angle) != std::signbit(last.angle) || word != last.controlword) {
+        const turn t = turnof(angle);
+        last.text = fixedtext(t.cos) + " " + fixedtext(t.sin) + " " + fixedtext(-t.sin) + " " +
+                    fixedtext(t.cos) + " ";
+        last.angle = angle;
+        last.controlword = word;
+    }
+    return last.text;
+}
+
+}  // namespace
+
 void pagewriter::writetext(const std::string& text, const std::string& font, extended x, extended y,
                            const std::string* riseline, std::int32_t size, TColor color,
                            extended angle)
@@ -976,11 +1003,9 @@ void pagewriter::writetext(const std::string& text, const std::string& font, ext
     end = yaxis.write(end, y);
     const std::string_view point(position, static_cast<std::size_t>(end - position));
     if (angle != 0 && angle != matrixangle) {
-        // Labels along one scale share their angle: its matrix is worked out once.
-        const extended c = std::cos(angle);
-        const extended s = std::sin(angle);
-        matrixtext =
-            fixedtext(c) + " " + fixedtext(s) + " " + fixedtext(-s) + " " + fixedtext(c) + " ";
+        // Labels along one scale share their angle, and the papers' few
+        // angles come back page after page: its matrix is worked out once.
+        matrixtext = matrixnumbers(angle);
         matrixangle = angle;
     }
     // Labels are mostly plain ASCII, which goes into the literal as it is.

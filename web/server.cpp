@@ -552,7 +552,10 @@ void eventloop::run()
             }
             connection& c = *found->second;
             const std::uint32_t what = events[static_cast<std::size_t>(i)].events;
-            if ((what & EPOLLOUT) != 0 && !flush(c)) {
+            // A client gone while its answer waits for room is seen at the
+            // next send, rather than waking the loop until the time-out.
+            const bool gone = c.writing && (what & (EPOLLHUP | EPOLLERR)) != 0;
+            if (((what & EPOLLOUT) != 0 || gone) && !flush(c)) {
                 continue;
             }
             if ((what & (EPOLLIN | EPOLLRDHUP | EPOLLHUP | EPOLLERR)) != 0) {

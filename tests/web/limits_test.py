@@ -140,5 +140,36 @@ with webservice.Service(web, "--workers", "1", "--connections", "4") as service:
     check(webservice.waituntil(lambda: webservice.request(port, "/healthz")[0] == 200, 6),
           "and served again once they are gone")
 
+# Connections that close while the one worker draws are counted out before
+# new ones are counted in: a new connection is never refused for the count
+# of connections that have gone, and never let in past the limit later.
+with webservice.Service(web, "--workers", "1", "--connections", "4") as service:
+    port = service.port
+    healthz = b"GET /healthz HTTP/1.1\r\nHost: x\r\n\r\n"
+    busy = connect(port)
+    gone = [connect(port) for _ in range(3)]
+    for s in [busy] + gone:
+        s.sendall(healthz)
+        check(status(answer(s)) == 200, "a connection within the limit")
+    # 98 more pages on one connection, 99 in all: it stays open, and the
+    # worker has drawing to do while the others come and go.
+    busy.sendall(b"GET /paper.pdf?paper=millimeter&size=tabloid HTTP/1.1\r\nHost: x\r\n\r\n" * 98)
+    for s in gone:
+        s.close()
+    fresh = [connect(port) for _ in range(3)]
+    s = connect(port)
+    s.sendall(healthz)
+    reply = answer(s)
+    check(status(reply) == 503, "with the three that went replaced, the fifth hears 503 (%s)"
+          % status(reply))
+    s.close()
+    for s in fresh:
+        s.sendall(healthz)
+        reply = answer(s)
+        check(status(reply) == 200,
+              "a connection in place of one that went is let in (%s)" % status(reply))
+        s.close()
+    busy.close()
+
 
 webservice.finish()
