@@ -241,16 +241,14 @@ void drawgumbelpaperwith(surface& pdf, TColor color, const pageframe& frame,
         xs.push_back(l.place(y));
     }
     pdf.drawverticals(color, solidline, xs, l.bottom, l.top);
+    xs.clear();
     for (const extended y : t.finereturny) {
-        const extended x = l.place(y);
-        pdf.drawline(color, solidline, x, tbase, x, tbase + 0.1L);
+        xs.push_back(l.place(y));
     }
-    for (int i = static_cast<int>(lowesty) * 10; i <= static_cast<int>(highesty) * 10; ++i) {
-        if (i % 10 != 0) {
-            const extended x = l.place(static_cast<extended>(i) / 10);
-            pdf.drawline(color, solidline, x, axis, x, axis - (i % 5 == 0 ? 0.15L : 0.1L));
-        }
-    }
+    pdf.drawverticals(color, solidline, xs, tbase, tbase + 0.1L);
+    scales::drawtenthticks(pdf, color, static_cast<int>(lowesty) * 10,
+                           static_cast<int>(highesty) * 10, axis, 0.1L, 0.15L,
+                           [&](int i) { return l.place(static_cast<extended>(i) / 10); });
     pdf.enddoc();
 }
 

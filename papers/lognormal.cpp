@@ -48,12 +48,9 @@ void drawzscale(surface& pdf, TColor color, const probability::probabilityscale&
 
 void drawzticks(surface& pdf, TColor color, const probability::probabilityscale& scale)
 {
-    for (int i = -30; i <= 30; ++i) {
-        if (i % 10 != 0) {
-            const extended x = scale.centre + static_cast<extended>(i) / 10 * scale.scale;
-            pdf.drawline(color, solidline, x, zline, x, zline - (i % 5 == 0 ? 0.14L : 0.08L));
-        }
-    }
+    scales::drawtenthticks(pdf, color, -30, 30, zline, 0.08L, 0.14L, [&](int i) {
+        return scale.centre + static_cast<extended>(i) / 10 * scale.scale;
+    });
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "pdf/numtext.h"
+#include "pdf/turn.h"
 
 namespace tarvelin::scales {
 
@@ -101,37 +102,62 @@ std::size_t utf8length(unsigned char lead)
     return lead >= 0xC0 ? 2 : 1;
 }
 
-// The text cut into runs of one font: Helvetica, or Symbol for the Greek
-// letters, whose texts are then Symbol's codes.
-struct run {
-    bool symbol;
-    std::string text;
-    int units;
-};
-
-std::vector<run> runs(std::string_view text)
+// The Greek letter the papers write at text[i], length bytes long, or none.
+const greekletter* greekat(std::string_view text, std::size_t i, std::size_t length)
 {
-    std::vector<run> out;
-    for (std::size_t i = 0; i < text.size();) {
-        const std::size_t length =
-            std::min(utf8length(static_cast<unsigned char>(text[i])), text.size() - i);
-        const std::string_view character = text.substr(i, length);
-        i += length;
-        const auto letter = std::find_if(greek.begin(), greek.end(),
-                                         [&](const greekletter& g) { return g.utf8 == character; });
-        const bool symbol = letter != greek.end();
-        if (out.empty() || out.back().symbol != symbol) {
-            out.push_back({symbol, {}, 0});
+    // Every one of them is two bytes, led by 0xCE or 0xCF.
+    const auto lead = static_cast<unsigned char>(text[i]);
+    if (length != 2 || (lead != 0xCE && lead != 0xCF)) {
+        return nullptr;
+    }
+    const std::string_view character = text.substr(i, length);
+    const auto letter = std::find_if(greek.begin(), greek.end(),
+                                     [&](const greekletter& g) { return g.utf8 == character; });
+    return letter != greek.end() ? &*letter : nullptr;
+}
+
+// The text cut into runs of one font: each(symbol, text, units) for
+// Helvetica, whose run is a piece of the text itself, or Symbol for the Greek
+// letters, whose run is in Symbol's codes; units is the run's width in
+// thousandths of the size. Nothing is allocated: the labels are many.
+template <typename Each>
+void forruns(std::string_view text, Each each)
+{
+    const auto lengthat = [&](std::size_t i) {
+        return std::min(utf8length(static_cast<unsigned char>(text[i])), text.size() - i);
+    };
+    std::size_t i = 0;
+    while (i < text.size()) {
+        const std::size_t start = i;
+        int units = 0;
+        for (std::size_t length = 0; i < text.size(); i += length) {
+            length = lengthat(i);
+            if (greekat(text, i, length) != nullptr) {
+                break;
+            }
+            units += helveticaunits(text.substr(i, length));
         }
-        if (symbol) {
-            out.back().text += letter->code;
-            out.back().units += letter->width;
-        } else {
-            out.back().text += character;
-            out.back().units += helveticaunits(character);
+        if (i > start) {
+            each(false, text.substr(start, i - start), units);
+        }
+        // The Symbol run: its codes are one byte a letter, and there are
+        // seldom more than one or two.
+        std::string codes;
+        units = 0;
+        while (i < text.size()) {
+            const std::size_t length = lengthat(i);
+            const greekletter* letter = greekat(text, i, length);
+            if (letter == nullptr) {
+                break;
+            }
+            codes += letter->code;
+            units += letter->width;
+            i += length;
+        }
+        if (!codes.empty()) {
+            each(true, std::string_view(codes), units);
         }
     }
-    return out;
 }
 
 extended units(int thousandths, int size)
@@ -170,16 +196,15 @@ extended helveticawidth(std::string_view text, int size)
 extended labelwidth(std::string_view text, int size)
 {
     int total = 0;
-    for (const run& r : runs(text)) {
-        total += r.units;
-    }
+    forruns(text, [&](bool, std::string_view, int runits) { total += runits; });
     return units(total, size);
 }
 
 bool hasgreek(std::string_view text)
 {
-    const std::vector<run> r = runs(text);
-    return std::any_of(r.begin(), r.end(), [](const run& one) { return one.symbol; });
+    bool any = false;
+    forruns(text, [&](bool symbol, std::string_view, int) { any = any || symbol; });
+    return any;
 }
 
 void drawheading(surface& pdf, TColor color, extended left, extended right, extended y,
@@ -195,21 +220,24 @@ void centredtitle(surface& pdf, TColor color, std::string_view text, extended x,
                   int size, extended angle)
 {
     const extended half = labelwidth(text, size) / 2;
-    writelabel(pdf, text, x - half * std::cos(angle), y - half * std::sin(angle), size, color,
-               angle);
+    const turn t = turnof(angle);
+    writelabel(pdf, text, x - half * t.cos, y - half * t.sin, size, color, angle);
 }
 
 void writelabel(surface& pdf, std::string_view text, extended x, extended y, int size, TColor color,
                 extended angle)
 {
-    const extended c = std::cos(angle);
-    const extended s = std::sin(angle);
-    for (const run& r : runs(text)) {
-        pdf.textout(r.text, r.symbol ? fonts::symbol : fonts::helvetica, x, y, size, color, angle);
-        const extended advance = units(r.units, size);
-        x += advance * c;
-        y += advance * s;
-    }
+    const turn t = turnof(angle);
+    static const std::string helvetica = fonts::helvetica;
+    static const std::string symbol = fonts::symbol;
+    thread_local std::string piece;
+    forruns(text, [&](bool isgreek, std::string_view run, int runits) {
+        piece.assign(run);
+        pdf.textout(piece, isgreek ? symbol : helvetica, x, y, size, color, angle);
+        const extended advance = units(runits, size);
+        x += advance * t.cos;
+        y += advance * t.sin;
+    });
 }
 
 extended digitheight(int size)
@@ -217,18 +245,14 @@ extended digitheight(int size)
     return 0.703L * size * 2.54L / 72;
 }
 
-std::vector<bool> fittinglabels(std::span<const scalelabel> labels, int size, extended gap)
+namespace {
+
+// fittinglabels one label at a time against every label kept before it.
+std::vector<bool> fitonebyone(std::span<const scalelabel> labels,
+                              std::span<const std::size_t> order, std::span<const extended> ends,
+                              extended gap)
 {
-    std::vector<std::size_t> order(labels.size());
-    std::iota(order.begin(), order.end(), std::size_t{0});
-    std::stable_sort(order.begin(), order.end(),
-                     [&](std::size_t a, std::size_t b) { return labels[a].rank < labels[b].rank; });
-    std::vector<extended> ends(labels.size());
-    for (std::size_t i = 0; i < labels.size(); ++i) {
-        ends[i] = labels[i].start + helveticawidth(labels[i].text, size);
-    }
     std::vector<bool> kept(labels.size(), false);
-    // Only the labels kept so far can be in the way.
     std::vector<std::size_t> placed;
     placed.reserve(labels.size());
     for (const std::size_t i : order) {
@@ -241,6 +265,83 @@ std::vector<bool> fittinglabels(std::span<const scalelabel> labels, int size, ex
             kept[i] = true;
             placed.push_back(i);
         }
+    }
+    return kept;
+}
+
+}  // namespace
+
+std::vector<bool> fittinglabels(std::span<const scalelabel> labels, int size, extended gap)
+{
+    // A scale has a few dozen labels at most: their order and ends fit on
+    // the stack, and a longer list takes the general route.
+    constexpr std::size_t most = 64;
+    if (labels.size() > most) {
+        std::vector<std::size_t> order(labels.size());
+        std::iota(order.begin(), order.end(), std::size_t{0});
+        std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
+            return labels[a].rank < labels[b].rank;
+        });
+        std::vector<extended> ends(labels.size());
+        for (std::size_t i = 0; i < labels.size(); ++i) {
+            ends[i] = labels[i].start + helveticawidth(labels[i].text, size);
+        }
+        return fitonebyone(labels, order, ends, gap);
+    }
+    const std::size_t n = labels.size();
+    // Lower ranks first, labels of one rank in their order: an insertion sort,
+    // stable as the list is short.
+    std::array<std::size_t, most> order;
+    for (std::size_t i = 0; i < n; ++i) {
+        std::size_t k = i;
+        for (; k > 0 && labels[order[k - 1]].rank > labels[i].rank; --k) {
+            order[k] = order[k - 1];
+        }
+        order[k] = i;
+    }
+    std::array<extended, most> ends;
+    bool ordered = gap >= 0;
+    for (std::size_t i = 0; i < n; ++i) {
+        ends[i] = labels[i].start + helveticawidth(labels[i].text, size);
+        ordered = ordered && ends[i] >= labels[i].start;
+    }
+    if (!ordered) {
+        return fitonebyone(labels, std::span(order.data(), n), std::span(ends.data(), n), gap);
+    }
+    // Every label ends where it starts or after, and the gap is not
+    // negative: the labels kept never overlap, so sorted by start they are
+    // sorted by end too. A new one is clear of all of them when those whose
+    // end (plus the gap) lies before its start come first and the next one
+    // starts after its end (plus the gap): the same answer as testing it
+    // against each, found by halving.
+    std::vector<bool> kept(n, false);
+    std::array<std::size_t, most> placed;  // by start, then end
+    std::size_t count = 0;
+    for (std::size_t o = 0; o < n; ++o) {
+        const std::size_t i = order[o];
+        const extended from = labels[i].start;
+        const extended to = ends[i];
+        std::size_t low = 0;
+        std::size_t high = count;
+        while (low < high) {
+            const std::size_t middle = (low + high) / 2;
+            if (ends[placed[middle]] + gap <= from) {
+                low = middle + 1;
+            } else {
+                high = middle;
+            }
+        }
+        if (low < count && !(to + gap <= labels[placed[low]].start)) {
+            continue;
+        }
+        kept[i] = true;
+        std::size_t k = count++;
+        for (; k > 0 && (labels[placed[k - 1]].start > from ||
+                         (labels[placed[k - 1]].start == from && ends[placed[k - 1]] > to));
+             --k) {
+            placed[k] = placed[k - 1];
+        }
+        placed[k] = i;
     }
     return kept;
 }

@@ -155,6 +155,30 @@ void drawdecadelines(surface& pdf, TColor color, int decades, const decadelines&
     }
 }
 
+// Ticks down from y at the tenths from tenth first to tenth last but the
+// whole units, the tenth i at place(i): the halves halflength long, the
+// others shortlength. The ticks between two halves are one line set.
+template <typename Place>
+void drawtenthticks(surface& pdf, TColor color, int first, int last, extended y,
+                    extended shortlength, extended halflength, Place place)
+{
+    std::vector<extended> xs;
+    xs.reserve(4);
+    for (int i = first; i <= last;) {
+        if (i % 10 == 0) {
+            ++i;
+            continue;
+        }
+        const bool half = i % 5 == 0;
+        xs.clear();
+        do {
+            xs.push_back(place(i));
+            ++i;
+        } while (!half && i % 5 != 0 && i <= last);
+        pdf.drawverticals(color, solidline, xs, y, y - (half ? halflength : shortlength));
+    }
+}
+
 // A value's label as the papers write numbers: at most 15 digits, no
 // trailing zeros, '.' whatever the locale.
 std::string numbertext(double value);

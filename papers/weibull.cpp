@@ -246,17 +246,19 @@ struct betascale {
     extended y;
     extended line;  // height of the scale's line
     extended rise;
-    extended at(double beta, const layout& l) const
-    {
-        return x + rise * l.xunit / (static_cast<extended>(beta) * l.yunit);
-    }
+    // Where each mark meets the line, worked out once: every step of the
+    // scale needs them.
+    std::array<extended, betamarks.size()> marks;
 };
 
 betascale makebetascale(const layout& l)
 {
-    betascale b{l.left + 0.5L, 0, l.top + 0.7L, 0};
+    betascale b{l.left + 0.5L, 0, l.top + 0.7L, 0, {}};
     b.rise = std::min((l.right - 0.5L - b.x) * 0.5L * l.yunit / l.xunit, b.line - l.bottom - 1);
     b.y = b.line - b.rise;
+    for (std::size_t i = 0; i < betamarks.size(); ++i) {
+        b.marks[i] = b.x + b.rise * l.xunit / (static_cast<extended>(betamarks[i].beta) * l.yunit);
+    }
     return b;
 }
 
@@ -266,8 +268,7 @@ void betascalemain(surface& pdf, TColor color, const layout& l, const betascale&
     // Only marks inside the grid's width are drawn.
     extended first = l.right;
     extended last = l.left;
-    for (const betamark& m : betamarks) {
-        const extended x = b.at(m.beta, l);
+    for (const extended x : b.marks) {
         if (x <= l.right) {
             first = std::min(first, x);
             last = std::max(last, x);
@@ -277,7 +278,7 @@ void betascalemain(surface& pdf, TColor color, const layout& l, const betascale&
     scales::writelabel(pdf, betaname, first - 0.3L - scales::labelwidth(betaname, labelsize),
                        b.line + 0.35L, labelsize, color);
     for (std::size_t i = 0; i < betamarks.size(); ++i) {
-        const extended x = b.at(betamarks[i].beta, l);
+        const extended x = b.marks[i];
         if (x <= l.right && shown[i]) {
             pdf.drawline(color, solidline, x, b.line, x, b.line + 0.25L);
             const weibulltables& t = tables();
@@ -296,7 +297,7 @@ void betascalefine(surface& pdf, TColor color, const layout& l, const betascale&
 {
     std::vector<extended> xs;
     for (std::size_t i = 0; i < betamarks.size(); ++i) {
-        const extended x = b.at(betamarks[i].beta, l);
+        const extended x = b.marks[i];
         if (x <= l.right && !shown[i]) {
             xs.push_back(x);
         }
@@ -344,7 +345,7 @@ std::vector<bool> betalabels(const layout& l, const betascale& b)
     labels.reserve(betamarks.size());
     for (std::size_t i = 0; i < betamarks.size(); ++i) {
         const betamark& m = betamarks[i];
-        const extended x = b.at(m.beta, l);
+        const extended x = b.marks[i];
         // Marks beyond the grid are never labelled.
         labels.push_back({t.betatext[i], x - t.betawidth[i] / 2, x <= l.right ? m.rank : 1000});
     }
