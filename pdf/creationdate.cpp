@@ -72,8 +72,22 @@ std::string creationdate()
                 text + "\"");
         }
     } else {
+        // The offset and the text of the last second this thread asked for
+        // are kept: a busy service makes many pages a second, and the
+        // system's local time takes a lock shared by every thread.
+        thread_local std::time_t offsetfor = -1;
+        thread_local long long offset = 0;
         const std::time_t now = system_clock::to_time_t(system_clock::now());
-        seconds = static_cast<long long>(now) + localoffset(now);
+        if (now != offsetfor) {
+            offset = localoffset(now);
+            offsetfor = now;
+        }
+        seconds = static_cast<long long>(now) + offset;
+    }
+    thread_local long long keptfor = -1;
+    thread_local std::string kept;
+    if (seconds == keptfor) {
+        return kept;
     }
     const sys_seconds moment{std::chrono::seconds{seconds}};
     const sys_days day = floor<days>(moment);
@@ -89,6 +103,8 @@ std::string creationdate()
     twodigits(out, static_cast<int>(time.hours().count()));
     twodigits(out, static_cast<int>(time.minutes().count()));
     twodigits(out, static_cast<int>(time.seconds().count()));
+    kept = out;
+    keptfor = seconds;
     return out;
 }
 

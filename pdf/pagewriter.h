@@ -232,6 +232,13 @@ private:
     std::int32_t headsize = 0;
     pageaxis xaxis;
     pageaxis yaxis;
+    // The cross-reference table and the trailer, for objects 1 to
+    // offsets.size() at offsets.
+    void writexref(std::span<const std::size_t> offsets);
+    // Where begindoc put the frame's object headers 1 to 20, and enddoc the
+    // 21st; good while framed, from begindoc to the enddoc or clear after it.
+    std::size_t frameheaders[22] = {};
+    bool framed = false;
     long long streamstart = 0;   // byte offset at which the content stream's data begins
     std::size_t streamline = 0;  // index of the first content line
     TColor currentstroke = 0;    // the colours the page is drawing in now

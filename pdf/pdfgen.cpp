@@ -43,6 +43,8 @@ constexpr std::array<fontentry, 14> fonts = {{
     {"F14", "ZapfDingbats"},
 }};
 constexpr int firstfontobject = 4;
+// The content stream's length, the last object.
+constexpr std::size_t lengthobject = 21;
 
 // One of the resource names F1 to F14, without going through the table:
 // every label asks.
@@ -99,12 +101,19 @@ char* append(char* out, std::string_view text)
 }
 
 // Lines that never change, as the buffer holds them, with where each ends.
+// Its object headers ("N 0 obj") by number and where their lines start.
 struct lineblock {
     std::string text;
     std::vector<std::uint32_t> ends;
+    std::vector<std::pair<std::size_t, std::size_t>> headers;
 
     void add(std::string_view line)
     {
+        constexpr std::string_view header = " 0 obj";
+        if (line.size() > header.size() && line.substr(line.size() - header.size()) == header) {
+            headers.emplace_back(
+                std::stoul(std::string(line.substr(0, line.size() - header.size()))), text.size());
+        }
         text.append(line);
         text.append("\r\n");
         ends.push_back(static_cast<std::uint32_t>(text.size()));
@@ -143,6 +152,9 @@ private:
         for (lineblock* block : {&resources, &resourcesownsymbol}) {
             addresources(*block, block == &resourcesownsymbol);
         }
+        // The frame holds objects 1 to 20, each once, in order; enddoc adds the last.
+        assert(head.headers.size() + catalog.headers.size() + resources.headers.size() ==
+               lengthobject - 1);
     }
 
     static void addresources(lineblock& resources, bool ownsymbol)
@@ -391,17 +403,27 @@ void pagewriter::begindoc(extended width, extended height, extended xleft, exten
 
     // The fixed parts of the frame are made once and copied in whole.
     const frameblocks& frame = frameblocks::get();
+    // Where the frame's object headers land, for the cross-reference table.
+    const auto headersat = [&](const lineblock& block) {
+        for (const auto& [number, at] : block.headers) {
+            frameheaders[number] = used + at;
+        }
+    };
+    headersat(frame.head);
     addlines(frame.head.text, frame.head.ends);
     addline("/CreationDate (D:" + date + ")");
+    headersat(frame.catalog);
     addlines(frame.catalog.text, frame.catalog.ends);
     addline(mediaboxline);
     const lineblock& resources = ownsymbol ? frame.resourcesownsymbol : frame.resources;
     ownsymbol = false;
+    headersat(resources);
     addlines(resources.text, resources.ends);
     streamstart = static_cast<long long>(used);
     streamline = lineends.size();
     addline(centreline);
     linewidth(2);
+    framed = true;
 }
 
 void pagewriter::enddoc()
@@ -410,9 +432,18 @@ void pagewriter::enddoc()
     const std::size_t contentend = lineends.size();
     addline("endstream");
     addline("endobj");
+    const std::size_t lengthheader = used;
     addline("21 0 obj");
     addline(std::to_string(streamlength));
     addline("endobj");
+    if (framed) {
+        // The page as begindoc framed it: its headers are known, and the
+        // search below would find exactly these.
+        framed = false;
+        frameheaders[lengthobject] = lengthheader;
+        writexref(std::span(frameheaders).subspan(1));
+        return;
+    }
 
     // Object headers are looked for outside the content stream only, so no
     // drawn text can pass for one. A line holds "obj" where it holds a 'j'
@@ -449,7 +480,6 @@ void pagewriter::enddoc()
             }
         }
     }
-    const auto headers = static_cast<long long>(found.size());
     // The last header of each number counts; numbers without one get 0.
     std::vector<std::size_t> offsets(found.size() + 1, 0);
     for (const auto& [number, start] : found) {
@@ -457,13 +487,21 @@ void pagewriter::enddoc()
             offsets[number] = start;
         }
     }
+    writexref(std::span(offsets).subspan(1));
+}
+
+// The cross-reference table of objects 1 to offsets.size() at their offsets,
+// and the trailer.
+void pagewriter::writexref(std::span<const std::size_t> offsets)
+{
+    const auto headers = static_cast<long long>(offsets.size());
     const auto offset = static_cast<long long>(used);
     addline("xref");
     addline("0 " + std::to_string(headers + 1));
     addline("0000000000 65535 f");
-    for (std::size_t n = 1; n < offsets.size(); ++n) {
+    for (const std::size_t at : offsets) {
         char entry[48];
-        char* p = tendigits(entry, offsets[n]);
+        char* p = tendigits(entry, at);
         p = append(p, " 00000 n");
         addline({entry, static_cast<std::size_t>(p - entry)});
     }
@@ -480,6 +518,7 @@ void pagewriter::enddoc()
 
 void pagewriter::clear()
 {
+    framed = false;
     used = 0;
     lineends.clear();
     linecopy.clear();
