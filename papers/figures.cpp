@@ -28,6 +28,33 @@ extended segmenterror(extended sweep)
     return 2 * s * s * s * s * s * s / (27 * c * c);
 }
 
+cosine cosandsine(extended a)
+{
+    // pi/2 as p1 + p2 + p3: 32, 32 and 64 bits, so that n p1 and n p2 are
+    // exact for every n below 2^32 and a - n p1 is too.
+    constexpr extended p1 = 0xc90fdaa2p-31L;
+    constexpr extended p2 = 0x85a308d3p-65L;
+    constexpr extended p3 = 0x98cc51701b839a25p-132L;
+    constexpr extended twooverpi = 0xa2f9836e4e44152ap-64L;
+    if (!(std::fabs(a) < 0x1p30L)) {
+        return {std::cos(a), std::sin(a)};
+    }
+    const extended n = std::rint(a * twooverpi);
+    const extended r = ((a - n * p1) - n * p2) - n * p3;
+    const extended cr = std::cos(r);
+    const extended sr = std::sin(r);
+    switch (static_cast<long long>(n) & 3) {
+        case 0:
+            return {cr, sr};
+        case 1:
+            return {-sr, cr};
+        case 2:
+            return {-cr, -sr};
+        default:
+            return {sr, -cr};
+    }
+}
+
 namespace {
 
 // The ends of an arc's segments on the unit circle and their control factor.
@@ -48,8 +75,9 @@ arcsteps stepsof(extended a0, extended a1)
     for (int i = 0; i <= n; ++i) {
         // Each end from its own angle, never a running sum of turns.
         const extended a = i == 0 ? a0 : i == n ? a1 : a0 + step * i;
-        out.cosines.push_back(std::cos(a));
-        out.sines.push_back(std::sin(a));
+        const cosine cs = cosandsine(a);
+        out.cosines.push_back(cs.c);
+        out.sines.push_back(cs.s);
     }
     return out;
 }

@@ -43,6 +43,17 @@ void arc(surface& pdf, TColor color, extended cx, extended cy, extended r, exten
 // A whole circle, stroked: one closed path.
 void circle(surface& pdf, TColor color, extended cx, extended cy, extended r);
 
+// cos and sin of a (radians), as std::cos and std::sin give them but for
+// the last bit now and then: a is brought within pi/4 by whole quarter turns
+// (of pi/2 to 128 bits) before the library's kernel sees it, which beyond
+// pi/4 is what the library spends most of its time on. Extended precision
+// is the caller's.
+struct cosine {
+    extended c;
+    extended s;
+};
+cosine cosandsine(extended a);
+
 // cos and sin of a whole number of degrees, exact at multiples of 90 and
 // each the same value wherever the circle's symmetry makes them so.
 extended cosdegrees(int degrees);

@@ -58,6 +58,8 @@ void drawisometricpaper(surface& pdf, TColor color, const pageframe& frame,
     // Column j is xs[j + J]; half pitch h from the centre is ys[h + 2K].
     std::vector<extended> xs;
     std::vector<extended> ys;
+    xs.reserve(2 * static_cast<std::size_t>(J) + 1);
+    ys.reserve(4 * static_cast<std::size_t>(K) + 1);
     for (int j = -J; j <= J; ++j) {
         xs.push_back(room.cx + static_cast<extended>(j) * a);
     }
@@ -73,6 +75,12 @@ void drawisometricpaper(surface& pdf, TColor color, const pageframe& frame,
     // columns, half a pitch less on odd ones.
     std::vector<surface::latticeline> heavy;
     std::vector<surface::latticeline> fine;
+    // The columns, and at most one line of each slope through each point of
+    // the middle column and beyond.
+    const std::size_t most =
+        2 * static_cast<std::size_t>(J) + 1 + 4 * static_cast<std::size_t>(K + J) + 2;
+    heavy.reserve(most / 4 + 2);
+    fine.reserve(most);
     for (int j = -J; j <= J; ++j) {
         const int reach = 2 * K - (j % 2 != 0 ? 1 : 0);
         (j % 5 == 0 ? heavy : fine).push_back(line(j, -reach, j, reach));

@@ -31,15 +31,21 @@ quadgrid quadof(const pageframe& frame, const paperoptions& options)
             static_cast<int>(std::floor(2 * room.halfheight / inch + 1e-9L))};
 }
 
-// The positions of every square's line, centre + (i - count / 2) * square.
-std::vector<extended> lineplaces(extended centre, int perinch, int inches, bool heavy)
+// The positions of every square's line, centre + (i - count / 2) * square:
+// the heavy ones (every inch) and the fine ones between.
+struct places {
+    std::vector<extended> heavy;
+    std::vector<extended> fine;
+};
+places lineplaces(extended centre, int perinch, int inches)
 {
-    std::vector<extended> at;
+    places at;
     const int count = perinch * inches;
+    at.heavy.reserve(static_cast<std::size_t>(inches) + 1);
+    at.fine.reserve(static_cast<std::size_t>(count));
     for (int i = 0; i <= count; ++i) {
-        if ((i % perinch == 0) == heavy) {
-            at.push_back(centre + static_cast<extended>(2 * i - count) * inch / (2 * perinch));
-        }
+        (i % perinch == 0 ? at.heavy : at.fine)
+            .push_back(centre + static_cast<extended>(2 * i - count) * inch / (2 * perinch));
     }
     return at;
 }
@@ -72,16 +78,14 @@ void drawquadpaper(surface& pdf, TColor color, const pageframe& frame, const pap
     const extended right = room.cx + static_cast<extended>(grid.across) * inch / 2;
     const extended bottom = room.cy - static_cast<extended>(grid.up) * inch / 2;
     const extended top = room.cy + static_cast<extended>(grid.up) * inch / 2;
+    const places across = lineplaces(room.cx, grid.perinch, grid.across);
+    const places up = lineplaces(room.cy, grid.perinch, grid.up);
     frame.begin(pdf);
-    pdf.drawverticals(color, solidline, lineplaces(room.cx, grid.perinch, grid.across, true),
-                      bottom, top);
-    pdf.drawhorizontals(color, solidline, left, right,
-                        lineplaces(room.cy, grid.perinch, grid.up, true));
+    pdf.drawverticals(color, solidline, across.heavy, bottom, top);
+    pdf.drawhorizontals(color, solidline, left, right, up.heavy);
     pdf.linewidth(0.01L);
-    pdf.drawverticals(color, solidline, lineplaces(room.cx, grid.perinch, grid.across, false),
-                      bottom, top);
-    pdf.drawhorizontals(color, solidline, left, right,
-                        lineplaces(room.cy, grid.perinch, grid.up, false));
+    pdf.drawverticals(color, solidline, across.fine, bottom, top);
+    pdf.drawhorizontals(color, solidline, left, right, up.fine);
     pdf.enddoc();
 }
 

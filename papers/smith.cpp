@@ -82,10 +82,11 @@ gamma reflection(extended r, extended x)
     return {(r * r + x * x - 1) / den, 2 * x / den};
 }
 
-// The readable turn of a label tangent to a circle at angle a (radians).
-extended tangentturn(extended a)
+// The readable turn of a label tangent to a circle at angle a (radians), of
+// sine s.
+extended tangentturn(extended a, extended s)
 {
-    return std::sin(a) >= 0 ? a - figures::pi / 2 : a + figures::pi / 2;
+    return s >= 0 ? a - figures::pi / 2 : a + figures::pi / 2;
 }
 
 class smithpainter {
@@ -152,15 +153,15 @@ public:
     // A tick from radius r1 to r2 (of R) at angle a.
     [[nodiscard]] figures::segment tick(extended a, extended r1, extended r2) const
     {
-        const extended c = std::cos(a);
-        const extended s = std::sin(a);
+        const auto [c, s] = figures::cosandsine(a);
         return {ch.ox + r1 * c, ch.oy + r1 * s, ch.ox + r2 * c, ch.oy + r2 * s};
     }
 
     void ringlabel(TColor color, const std::string& text, extended a, extended r)
     {
-        figures::centredlabel(pdf, color, text, ch.ox + r * std::cos(a), ch.oy + r * std::sin(a),
-                              labelsize, tangentturn(a));
+        const auto [c, s] = figures::cosandsine(a);
+        figures::centredlabel(pdf, color, text, ch.ox + r * c, ch.oy + r * s, labelsize,
+                              tangentturn(a, s));
     }
 
 private:

@@ -14,6 +14,7 @@
 
 #include "pagegeometry.h"
 #include "papers/figures.h"
+#include "pdf/x87.h"
 #include "testutil.h"
 
 using namespace tarvelin;
@@ -676,4 +677,38 @@ TEST(FigurePapers, OptionsThatDoNotFitAreRefusedNamingTheValue)
     EXPECT_NEAR(static_cast<double>(parselength("0.5CM", requestfield::pitch, "--pitch")), 5,
                 1e-12);
     EXPECT_NEAR(static_cast<double>(parselength("5mm", requestfield::pitch, "--pitch")), 5, 1e-12);
+}
+
+// The figure papers' cosine and sine past pi/4 take their own quarter-turn
+// reduction: within an ulp or two of the library's everywhere the papers go
+// (a few turns either way), and exactly the library's within pi/4. The sign
+// at the half and whole turns decides which way a label reads.
+TEST(FigureTrigonometry, CosineAndSineAreTheLibrarysToTheLastBitOrTwo)
+{
+    const tarvelin::extendedprecision precision;
+    const auto close = [](long double got, long double want) {
+        const long double ulp = std::nextafter(std::fabs(want), 1.0L / 0.0L) - std::fabs(want);
+        return std::fabs(got - want) <= 2 * std::max(ulp, 0x1p-70L);
+    };
+    int differing = 0;
+    for (int i = -40000; i <= 40000; ++i) {
+        const long double a = static_cast<long double>(i) * 0.00023L + 0.0000001L * (i % 7);
+        const figures::cosine got = figures::cosandsine(a);
+        ASSERT_TRUE(close(got.c, std::cos(a)) && close(got.s, std::sin(a))) << a;
+        if (std::fabs(a) <= figures::pi / 4) {
+            ASSERT_EQ(got.c, std::cos(a)) << a;
+            ASSERT_EQ(got.s, std::sin(a)) << a;
+        }
+        differing += got.c != std::cos(a) || got.s != std::sin(a) ? 1 : 0;
+    }
+    // Most agree to the bit; those that do not are off in the last place.
+    EXPECT_LT(differing, 40000);
+    for (const long double turn : {-4.0L, -2.0L, -1.0L, 1.0L, 2.0L, 3.0L, 4.0L}) {
+        const long double a = turn * figures::pi;
+        const figures::cosine got = figures::cosandsine(a);
+        EXPECT_EQ(std::signbit(got.s), std::signbit(std::sin(a))) << a;
+        EXPECT_EQ(got.c, std::cos(a)) << a;
+    }
+    // Far out, the library itself.
+    EXPECT_EQ(figures::cosandsine(1e12L).s, std::sin(1e12L));
 }
