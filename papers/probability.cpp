@@ -1,6 +1,7 @@
 #include "papers/probability.h"
 
 #include <string>
+#include <vector>
 
 #include "papers/scales.h"
 #include "pdf/numtext.h"
@@ -28,15 +29,49 @@ const std::array<std::string, labelled.size()>& percenttexts()
     return texts;
 }
 
+// Their widths at the labels' size.
+const std::array<extended, labelled.size()>& percentwidths()
+{
+    static const auto widths = [] {
+        const tarvelin::extendedprecision precision;
+        std::array<extended, labelled.size()> w;
+        for (std::size_t i = 0; i < w.size(); ++i) {
+            w[i] = scales::helveticawidth(percenttexts()[i], labelsize);
+        }
+        return w;
+    }();
+    return widths;
+}
+
 // Labels are centred by 0.05 cm per character, as they always were.
 extended shift(const std::string& text)
 {
     return 0.05L * static_cast<extended>(text.size());
 }
 
+// The quantiles of a list of probabilities, in its order, from the table
+// quantile() keeps: every page places the same lines.
+template <typename For>
+std::vector<double> quantilesof(For each)
+{
+    std::vector<double> out;
+    each([&](double p) { out.push_back(quantile(p)); });
+    return out;
+}
+
+const std::vector<double>& labelledquantiles()
+{
+    static const std::vector<double> q = quantilesof([](auto add) {
+        for (const double percent : labelled) {
+            add(static_cast<double>(static_cast<extended>(percent) / 100));
+        }
+    });
+    return q;
+}
+
 double labelledplace(const probabilityscale& scale, std::size_t i)
 {
-    return scale.place(static_cast<double>(static_cast<extended>(labelled[i]) / 100));
+    return scale.atquantile(labelledquantiles()[i]);
 }
 
 }  // namespace
@@ -54,16 +89,16 @@ bool shownlabels::complete() const
 shownlabels fittinglabels(const probabilityscale& scale)
 {
     const tarvelin::extendedprecision precision;
-    std::vector<scales::scalelabel> below;
-    std::vector<scales::scalelabel> above;
+    std::array<scales::scalelabel, labelled.size()> below;
+    std::array<scales::scalelabel, labelled.size()> above;
     for (std::size_t i = 0; i < labelled.size(); ++i) {
         const std::string& text = percenttexts()[i];
         const extended a = labelledplace(scale, i);
-        below.push_back({text, a - shift(text), labelrank[i]});
-        above.push_back({text, scale.mirrored(a) - shift(text), labelrank[i]});
+        below[i] = {text, a - shift(text), labelrank[i]};
+        above[i] = {text, scale.mirrored(a) - shift(text), labelrank[i]};
     }
-    return {scales::fittinglabels(below, labelsize, labelgap),
-            scales::fittinglabels(above, labelsize, labelgap)};
+    return {scales::fittinglabels(below, percentwidths(), labelgap),
+            scales::fittinglabels(above, percentwidths(), labelgap)};
 }
 
 int smallestfieldwidth()
@@ -103,20 +138,31 @@ void drawheavylines(surface& pdf, TColor color, const probabilityscale& scale, e
 void drawthinlines(surface& pdf, TColor color, const probabilityscale& scale, extended bottom,
                    extended top, bool halves)
 {
-    std::vector<extended> at;
-    formiddleprobabilities([&](double p) { at.push_back(scale.place(p)); });
-    // Each paired line beside its mirror image.
-    forpairedprobabilities([&](double p) {
-        const double a = scale.place(p);
-        at.push_back(a);
-        at.push_back(scale.mirrored(a));
-    });
-    if (halves) {
+    static const std::vector<double> middle =
+        quantilesof([](auto add) { formiddleprobabilities(add); });
+    static const std::vector<double> paired =
+        quantilesof([](auto add) { forpairedprobabilities(add); });
+    static const std::vector<double> halfway = quantilesof([](auto add) {
         for (const int thousandths : {25, 35, 45}) {
-            const double a = scale.place(fraction(thousandths, 1000));
+            add(fraction(thousandths, 1000));
+        }
+    });
+    std::vector<extended> at;
+    at.reserve(middle.size() + 2 * (paired.size() + halfway.size()));
+    for (const double q : middle) {
+        at.push_back(scale.atquantile(q));
+    }
+    // Each paired line beside its mirror image.
+    const auto withmirror = [&](const std::vector<double>& quantiles) {
+        for (const double q : quantiles) {
+            const double a = scale.atquantile(q);
             at.push_back(a);
             at.push_back(scale.mirrored(a));
         }
+    };
+    withmirror(paired);
+    if (halves) {
+        withmirror(halfway);
     }
     pdf.drawverticals(color, solidline, at, bottom, top);
 }

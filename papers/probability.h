@@ -29,9 +29,11 @@ struct probabilityscale {
     extended scale;
 
     // World x of probability p, kept as a double from which every later use starts.
-    [[nodiscard]] double place(double p) const
+    [[nodiscard]] double place(double p) const { return atquantile(quantile(p)); }
+    // The same from p's normal quantile q.
+    [[nodiscard]] double atquantile(double q) const
     {
-        return static_cast<double>(static_cast<extended>(quantile(p)) * scale + centre);
+        return static_cast<double>(static_cast<extended>(q) * scale + centre);
     }
 
     // The place of 1 - p, by symmetry about the centre.
@@ -155,6 +157,10 @@ inline double quantile(double p)
         }
         formiddleprobabilities(add);
         forpairedprobabilities(add);
+        // The log-normal paper's halves between the paired lines.
+        for (const int thousandths : {25, 35, 45}) {
+            add(fraction(thousandths, 1000));
+        }
         std::sort(t.begin(), t.end(), [](const known& a, const known& b) { return a.p < b.p; });
         return t;
     }();

@@ -273,6 +273,23 @@ std::vector<bool> fitonebyone(std::span<const scalelabel> labels,
 
 std::vector<bool> fittinglabels(std::span<const scalelabel> labels, int size, extended gap)
 {
+    constexpr std::size_t most = 64;
+    std::array<extended, most> onstack;
+    std::vector<extended> many;
+    std::span<extended> widths(onstack.data(), std::min(labels.size(), most));
+    if (labels.size() > most) {
+        many.resize(labels.size());
+        widths = many;
+    }
+    for (std::size_t i = 0; i < labels.size(); ++i) {
+        widths[i] = helveticawidth(labels[i].text, size);
+    }
+    return fittinglabels(labels, widths, gap);
+}
+
+std::vector<bool> fittinglabels(std::span<const scalelabel> labels,
+                                std::span<const extended> widths, extended gap)
+{
     // A scale has a few dozen labels at most: their order and ends fit on
     // the stack, and a longer list takes the general route.
     constexpr std::size_t most = 64;
@@ -284,7 +301,7 @@ std::vector<bool> fittinglabels(std::span<const scalelabel> labels, int size, ex
         });
         std::vector<extended> ends(labels.size());
         for (std::size_t i = 0; i < labels.size(); ++i) {
-            ends[i] = labels[i].start + helveticawidth(labels[i].text, size);
+            ends[i] = labels[i].start + widths[i];
         }
         return fitonebyone(labels, order, ends, gap);
     }
@@ -302,7 +319,7 @@ std::vector<bool> fittinglabels(std::span<const scalelabel> labels, int size, ex
     std::array<extended, most> ends;
     bool ordered = gap >= 0;
     for (std::size_t i = 0; i < n; ++i) {
-        ends[i] = labels[i].start + helveticawidth(labels[i].text, size);
+        ends[i] = labels[i].start + widths[i];
         ordered = ordered && ends[i] >= labels[i].start;
     }
     if (!ordered) {

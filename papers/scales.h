@@ -77,6 +77,9 @@ struct scalelabel {
 // go first, and those that would come nearer than gap to one already kept
 // are left out. The answer is by index into labels.
 std::vector<bool> fittinglabels(std::span<const scalelabel> labels, int size, extended gap);
+// The same with each label's width given, by index, in centimetres.
+std::vector<bool> fittinglabels(std::span<const scalelabel> labels,
+                                std::span<const extended> widths, extended gap);
 
 // Room between two labels that a reader, and a PDF reader's text
 // extraction, sees as two words: half a millimetre.

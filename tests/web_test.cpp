@@ -237,8 +237,13 @@ TEST(Web, PagesAndErrors)
     EXPECT_EQ(page.header("X-Frame-Options"), "DENY");
     EXPECT_NE(page.body.find("<html lang=\"nl\">"), std::string::npos);
     EXPECT_NE(page.body.find("PDF downloaden"), std::string::npos);
-    EXPECT_NE(page.body.find("<option value=\"weibull\" data-decades=\"1\" selected>Weibullpapier"
-                             "</option>"),
+    EXPECT_NE(page.body.find("<option value=\"weibull\" data-decades=\"1\" data-takes=\"\" "
+                             "selected>Weibullpapier</option>"),
+              std::string::npos);
+    // The options each paper takes, for the page to enable only those.
+    EXPECT_NE(page.body.find("<option value=\"polar\" data-decades=\"1\" data-takes=\"zero\">"),
+              std::string::npos);
+    EXPECT_NE(page.body.find("<option value=\"dots\" data-decades=\"0\" data-takes=\"pitch dot\">"),
               std::string::npos);
     EXPECT_NE(page.body.find("value=\"#336699\""), std::string::npos);
     // The refused margin is shown back escaped, with the tool's message.
@@ -248,6 +253,8 @@ TEST(Web, PagesAndErrors)
 
     EXPECT_EQ(get("/papers").header("Content-Type"), "application/json");
     EXPECT_NE(get("/papers").body.find("{\"name\":\"weibull\",\"file\":\"weibull.pdf\""),
+              std::string::npos);
+    EXPECT_NE(get("/papers").body.find("\"decadescales\":0,\"options\":[\"pitch\",\"dot\"]}"),
               std::string::npos);
     EXPECT_EQ(get("/healthz").body, "ok\n");
     EXPECT_EQ(get("/tarvelin.js").header("Content-Type"), "text/javascript; charset=utf-8");

@@ -172,8 +172,12 @@ std::string pagehtml(std::string_view query, std::string_view acceptlanguage)
                                         : (value("paper").empty() ? "millimeter" : value("paper"));
     std::string options;
     const auto option = [&](const paperkind& paper, std::string_view title) {
+        std::string takes;
+        for (const std::string_view name : papersettingsof(paper)) {
+            takes += (takes.empty() ? "" : " ") + std::string(name);
+        }
         options += "<option value=\"" + escaped(paper.name) + "\" data-decades=\"" +
-                   std::to_string(paper.decadescales()) + "\"" +
+                   std::to_string(paper.decadescales()) + "\" data-takes=\"" + takes + "\"" +
                    (paper.name == chosen ? " selected" : "") + ">" + escaped(title) + "</option>\n";
     };
     // The registry's titles, as the window's chooser shows them.

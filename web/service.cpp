@@ -181,6 +181,13 @@ webresponse paperlist()
                 ",\"nl\":" + jsonstring(paper.dutchtitle) +
                 "},\"description\":" + jsonstring(paper.description) +
                 ",\"decadescales\":" + std::to_string(paper.decadescales());
+        json += ",\"options\":[";
+        bool firstoption = true;
+        for (const std::string_view name : papersettingsof(paper)) {
+            json += (firstoption ? "" : ",") + jsonstring(name);
+            firstoption = false;
+        }
+        json += "]";
         if (paper.decadescales() > 0) {
             json += ",\"decades\":{\"across\":" + std::to_string(paper.decades.across) +
                     ",\"up\":" + std::to_string(paper.decades.up) + "}";
@@ -200,7 +207,8 @@ webresponse paperlist()
     json += "],\"decades\":{\"fewest\":" + std::to_string(fewestdecades) +
             ",\"most\":" + std::to_string(mostdecades) +
             "},\"settings\":[\"paper\",\"color\",\"size\",\"margin\",\"measured\",\"decades\","
-            "\"lang\"],\"formats\":[\"pdf\",\"svg\"]}\n";
+            "\"perinch\",\"pitch\",\"dot\",\"zero\",\"admittance\",\"titles\",\"lang\"],"
+            "\"formats\":[\"pdf\",\"svg\"]}\n";
     webresponse response;
     response.headers = {{"Content-Type", "application/json"}, {"Cache-Control", "no-cache"}};
     response.body = std::move(json);

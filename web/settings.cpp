@@ -131,6 +131,24 @@ std::string controlname(subject about, language lang)
     }
 }
 
+std::vector<std::string_view> papersettingsof(const paperkind& paper)
+{
+    std::vector<std::string_view> names;
+    for (const auto& [bit, name] :
+         {std::pair{takesperinch, "perinch"}, std::pair{takespitch, "pitch"},
+          std::pair{takesdot, "dot"}, std::pair{takeszero, "zero"},
+          std::pair{takesadmittance, "admittance"}}) {
+        if ((paper.takes & bit) != 0) {
+            names.emplace_back(name);
+        }
+    }
+    // Only the normal paper has titles to switch on.
+    if (paper.titledfield != nullptr) {
+        names.emplace_back("titles");
+    }
+    return names;
+}
+
 papersettings readsettings(std::string_view query)
 {
     std::array<std::string, settingnames.size()> values;

@@ -33,6 +33,11 @@ inline constexpr std::size_t mostparameters = 16;
 // their order. Throws badrequest for a broken escape or too many pairs.
 std::vector<std::pair<std::string, std::string>> queryparameters(std::string_view query);
 
+// The settings of the papers' own options that this paper takes, in the
+// page's order: "perinch", "pitch", "dot", "zero", "admittance", "titles"
+// (decades go by the paper's decade scales).
+std::vector<std::string_view> papersettingsof(const paperkind& paper);
+
 // One paper with everything the tool would draw it with.
 struct papersettings {
     paperjob job;          // exactly one paper, validated

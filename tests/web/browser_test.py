@@ -6,6 +6,7 @@ service's message while the last good preview stays.
 Usage: browser_test.py TARVELIN-WEB TARVELIN-CLI OUTPUT-FOLDER
 Exit 77 (skipped) when Chromium or its driver cannot start."""
 
+import json
 import os
 import re
 import shutil
@@ -198,6 +199,69 @@ try:
         check(settings(driver).get("measured") == "260,380",
               "the address keeps the settings as they were shared")
 
+        # Each paper enables exactly its own options, and the decades where
+        # it has a logarithmic scale, as /papers lists them; a disabled one
+        # is left out of the address.
+        driver.get(service.url + "/?lang=en")
+        waitpreview(driver)
+        listed = json.loads(webservice.request(service.port, "/papers")[2])["papers"]
+        own = ["decades", "perinch", "pitch", "dot", "zero", "admittance", "titles"]
+        wrong = []
+        for paper in listed:
+            Select(driver.find_element(By.ID, "paper")).select_by_value(paper["name"])
+            enabled = [n for n in own if driver.find_element(By.ID, n).is_enabled()]
+            expected = (["decades"] if paper["decadescales"] > 0 else []) + paper["options"]
+            if enabled != expected:
+                wrong.append((paper["name"], enabled, expected))
+        check(len(listed) > 10 and not wrong,
+              "choosing each of %d papers enables exactly its options: %s" % (len(listed), wrong))
+
+        # A link made with a paper's own options brings them back into their
+        # controls, and its download is the tool's document for them.
+        links = [("polar", {"zero": "up", "decades": "2"}, ["--zero", "up", "--decades", "2"]),
+                 ("dots", {"pitch": "7mm", "dot": "0.8mm"}, ["--pitch", "7mm", "--dot", "0.8mm"]),
+                 ("quad", {"perinch": "8"}, ["--per-inch", "8"]),
+                 ("smith", {"admittance": "1"}, ["--admittance"]),
+                 ("normal", {"titles": "1"}, ["--titles"])]
+        readback = """
+            const f = document.getElementById('settings').elements;
+            const out = {};
+            for (const n of arguments[0]) {
+              out[n] = [f[n].type === 'checkbox' ? (f[n].checked ? '1' : '') : f[n].value,
+                        !f[n].disabled];
+            }
+            return out;"""
+        for name, values, args in links:
+            driver.get(service.url + "/?lang=en")
+            waitpreview(driver)
+            Select(driver.find_element(By.ID, "paper")).select_by_value(name)
+            for control, value in values.items():
+                element = driver.find_element(By.ID, control)
+                if control == "zero":
+                    Select(element).select_by_value(value)
+                elif element.get_attribute("type") == "checkbox":
+                    element.click()
+                else:
+                    choose(driver, element, value)
+            wanted = dict(values, paper=name, lang="en")
+            webservice.waituntil(lambda: settings(driver) == wanted, 10)
+            check(settings(driver) == wanted, "the address holds %s: %s" % (name, settings(driver)))
+            link = driver.current_url
+            driver.get("about:blank")
+            driver.get(link)
+            shown = waitpreview(driver)
+            back = driver.execute_script(readback, list(values))
+            check(back == {c: [v, True] for c, v in values.items()},
+                  "the shared link of %s shows its options, enabled: %s" % (name, back))
+            href = driver.find_element(By.ID, "download-pdf").get_attribute("href")
+            status, _, body = webservice.request(service.port, urllib.parse.urlparse(href).path
+                                                 + "?" + urllib.parse.urlparse(href).query)
+            check(status == 200 and body == webservice.toolbytes(cli, [name] + args),
+                  "and its PDF is the tool's for %s" % " ".join([name] + args))
+            check(shown is not None and shown == asinpage(
+                      driver, webservice.toolbytes(cli, [name] + args + ["--format", "svg"]).decode()),
+                  "and its preview the tool's SVG", needssvg=True)
+
         # Every control by keyboard, in order, and a paper chosen by keys.
         driver.get(service.url + "/")
         shown = waitpreview(driver)
@@ -205,11 +269,10 @@ try:
         for _ in range(24):
             ActionChains(driver).send_keys(Keys.TAB).perform()
             reached.append(driver.switch_to.active_element.get_attribute("id"))
-        controls = ["lang-nl", "lang-en", "paper", "color", "size", "margin", "decades",
-                    "measured", "perinch", "pitch", "dot", "zero", "admittance", "titles",
+        controls = ["lang-nl", "lang-en", "paper", "color", "size", "margin", "measured",
                     "download-pdf", "download-svg"]
-        check(all(c in reached for c in controls if c != "decades"),
-              "Tab reaches every control: %s" % reached)
+        check(all(c in reached for c in controls) and not set(own) & set(reached),
+              "Tab reaches every control the millimetre paper takes, and no other: %s" % reached)
         paper = driver.find_element(By.ID, "paper")
         driver.execute_script("arguments[0].focus()", paper)
         ActionChains(driver).send_keys(Keys.ARROW_DOWN).perform()
@@ -222,6 +285,24 @@ try:
         check(driver.switch_to.active_element.get_attribute("id") == "decades",
               "Tab from the paper reaches the decades past colour, size and margin")
         check(waitpreview(driver, bykeys) is not None, "typed decades redraw", needssvg=True)
+        # The dot paper's options by keyboard: Tab from the paper past colour,
+        # size, margin and printer correction to the pitch, then the dot.
+        Select(paper).select_by_value("dots")
+        driver.execute_script("arguments[0].focus()", paper)
+        ActionChains(driver).send_keys(Keys.TAB, Keys.TAB, Keys.TAB, Keys.TAB, Keys.TAB).perform()
+        atpitch = driver.switch_to.active_element.get_attribute("id")
+        ActionChains(driver).send_keys("6mm", Keys.TAB, "1mm").perform()
+        atdot = driver.switch_to.active_element.get_attribute("id")
+        webservice.waituntil(lambda: settings(driver).get("dot") == "1mm", 10)
+        check(atpitch == "pitch" and atdot == "dot" and settings(driver).get("pitch") == "6mm"
+              and settings(driver).get("dot") == "1mm",
+              "the dot paper's pitch and dot are reached and set by keys (%s, %s: %s)"
+              % (atpitch, atdot, settings(driver)))
+        # On the way, "6" and "6m" were lengths without their unit.
+        partial = [e for e in chromium.consoleerrors(driver)
+                   if not re.search(r"paper=dots&pitch=6(m?|mm&dot=1m?)&lang=en .*status of 400",
+                                    e["message"])]
+        check(partial == [], "no console error but the refused partial lengths: %s" % partial)
 
         driver.get(service.url + "/?paper=weibull&size=a4&color=0b5cad")
         waitpreview(driver)

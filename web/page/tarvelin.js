@@ -54,11 +54,17 @@
     return q.toString();
   }
 
-  // Decade counts only for the papers that have a logarithmic scale.
-  function decadesfit() {
+  // Decade counts only for the papers that have a logarithmic scale, and
+  // each of the other papers' own options only for the papers that take it.
+  const own = ['perinch', 'pitch', 'dot', 'zero', 'admittance', 'titles'];
+  function optionsfit() {
     const option = form.elements.paper.selectedOptions[0];
     const scales = option ? Number(option.dataset.decades || '0') : 0;
     form.elements.decades.disabled = scales === 0;
+    const takes = option ? (option.dataset.takes || '').split(' ') : [];
+    for (const name of own) {
+      form.elements[name].disabled = !takes.includes(name);
+    }
   }
 
   function withlanguage(q, language) {
@@ -97,7 +103,7 @@
   }
 
   function update() {
-    decadesfit();
+    optionsfit();
     const q = query();
     const language = form.elements.lang.value;
     history.replaceState(null, '', withlanguage(q, language));
@@ -114,7 +120,7 @@
     event.preventDefault();
     update();
   });
-  decadesfit();
+  optionsfit();
   if (message.textContent.trim() === '') {
     show(query());
   }
