@@ -40,6 +40,12 @@ QColor qcolour(const bench::pagecolor& c)
 // labels in the same space unflipped, so that Qt's y-down glyphs stand up:
 // an upright label at (x, -y), a turned one under its own text matrix.
 struct qtsink {
+    qtsink(QPainter& p, const QTransform& l, const QTransform& t, const QPen& q)
+        : painter(p), lines(l), labels(t), pen(q)
+    {
+        pending.reserve(256);
+    }
+
     QPainter& painter;
     QTransform lines;   // our page space, y upwards
     QTransform labels;  // the same origin, y downwards
@@ -202,8 +208,7 @@ std::string qtdocument(const bench::pagescript& script)
         // As a PDF line is by default: butt ends, mitred corners.
         QPen pen(Qt::black, 1, Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin);
         painter.setPen(pen);
-        qtsink sink{painter, lines, labels, pen};
-        sink.pending.reserve(256);
+        qtsink sink(painter, lines, labels, pen);
         bench::replay(script, sink);
         sink.flush();
         painter.end();
