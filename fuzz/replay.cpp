@@ -2,7 +2,8 @@
 // the ordinary build keeps each corpus case as a regression test: the
 // writer's, with TARVELIN_REPLAY_OPTIONS the command line's, or with
 // TARVELIN_REPLAY_SAVE the save's, with TARVELIN_REPLAY_WEB the web service's,
-// with TARVELIN_REPLAY_DATA a data file's.
+// with TARVELIN_REPLAY_HTTP its request heads', with TARVELIN_REPLAY_DATA a
+// data file's.
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -20,6 +21,9 @@
 #elif defined(TARVELIN_REPLAY_WEB)
 #include "fuzz/webprogram.h"
 #define runfuzzprogram runwebprogram
+#elif defined(TARVELIN_REPLAY_HTTP)
+#include "fuzz/httpprogram.h"
+#define runfuzzprogram runhttpprogram
 #elif defined(TARVELIN_REPLAY_SAVE)
 #include "fuzz/saveprogram.h"
 #define runfuzzprogram runsaveprogram

@@ -302,6 +302,47 @@ inline char* pagewriter::writepoint(char* out, const extended& x, const extended
     return out + 4;
 }
 
+inline char* pagewriter::writeline(char* out, const extended& x1, const extended& y1,
+                                   const extended& x2, const extended& y2, char*& second)
+{
+    static const bool batched = axisbatch::available();
+    if (!batched) [[unlikely]] {
+        char* const first = writepoint(out, x1, y1, 'm');
+        second = writepoint(first, x2, y2, 'l');
+        return first;
+    }
+    char texts[4][pageaxis::textroom];
+    std::uint8_t lengths[4];
+    const unsigned settled = axisbatch::writepoints(x1, y1, x2, y2, pointlanes, texts, lengths);
+    if (settled != 0xF) [[unlikely]] {
+        // The rest as one at a time, in the order writepoint takes them, so
+        // that a failing one fails as it would there.
+        const extended* const values[4] = {&x1, &y1, &x2, &y2};
+        for (unsigned i = 0; i < 4; ++i) {
+            if ((settled >> i & 1) == 0) {
+                pageaxis& axis = i % 2 == 0 ? xaxis : yaxis;
+                lengths[i] = static_cast<std::uint8_t>(axis.write(texts[i], *values[i]) - texts[i]);
+            }
+        }
+    }
+    static_assert(pageaxis::textroom >= 16);
+    const auto put = [](char* p, const char* text, std::uint8_t length) {
+        std::memcpy(p, text, 16);
+        return p + length;
+    };
+    char* p = put(out, texts[0], lengths[0]);
+    *p++ = ' ';
+    p = put(p, texts[1], lengths[1]);
+    std::memcpy(p, " m\r\n", 4);
+    char* const first = p + 4;
+    p = put(first, texts[2], lengths[2]);
+    *p++ = ' ';
+    p = put(p, texts[3], lengths[3]);
+    std::memcpy(p, " l\r\n", 4);
+    second = p + 4;
+    return first;
+}
+
 extended pagewriter::xpage(extended x) const
 {
     return xaxis.page(x);
@@ -392,6 +433,7 @@ void pagewriter::begindoc(extended width, extended height, extended xleft, exten
     currentfill = 0;
     xaxis = pageaxis(xleft, xright, newwidth);
     yaxis = pageaxis(ybottom, ytop, newheight);
+    pointlanes = axisbatch::pointmaps(xaxis.doublemapping(), yaxis.doublemapping());
     xlattice.forget();
     ylattice.forget();
     xcurves.forget();
@@ -597,8 +639,8 @@ void pagewriter::addlinetopath(const extended& x1, const extended& y1, const ext
 {
     const tarvelin::extendedprecision precision;
     char* const move = room(2 * pointroom);
-    char* const line = writepoint(move, x1, y1, 'm');
-    char* const end = writepoint(line, x2, y2, 'l');
+    char* end = nullptr;
+    char* const line = writeline(move, x1, y1, x2, y2, end);
     commitline(move, line);
     commitline(line, end);
 }
@@ -787,8 +829,8 @@ void pagewriter::drawline(TColor color, bool dashed, const extended& x1, const e
         // The usual case on graph paper: nothing but the path, written and
         // added in one go.
         char* const move = room(2 * pointroom + 3);
-        char* const line = writepoint(move, x1, y1, 'm');
-        char* const stroke = writepoint(line, x2, y2, 'l');
+        char* stroke = nullptr;
+        char* const line = writeline(move, x1, y1, x2, y2, stroke);
         std::memcpy(stroke, "S\r\n", 3);
         commitline(move, line);
         commitline(line, stroke);
@@ -812,8 +854,8 @@ void pagewriter::drawline(TColor color, bool dashed, const extended& x1, const e
     const std::size_t before =
         (dashed ? linebytes(dash) : 0) + linebytes(strokeline) + linebytes(fillline);
     char* const move = room(before + 2 * pointroom) + before;
-    char* const line = writepoint(move, x1, y1, 'm');
-    char* const end = writepoint(line, x2, y2, 'l');
+    char* end = nullptr;
+    char* const line = writeline(move, x1, y1, x2, y2, end);
     if (dashed) {
         addline(dash);
     }
