@@ -78,6 +78,8 @@ public:
     [[nodiscard]] surface::latticeline of(const segment& s);
     // drawline of each line of lines in order, solid, in color.
     void draw(surface& pdf, TColor color, std::span<const surface::latticeline> lines) const;
+    // Room for this many segments' ends.
+    void reserve(std::size_t segments);
 
 private:
     std::vector<extended> xs;

@@ -78,22 +78,30 @@ void drawpolarpaper(surface& pdf, TColor color, const pageframe& frame, const pa
     for (const extended r : heavyradii) {
         figures::circle(pdf, color, room.cx, room.cy, r);
     }
-    std::vector<figures::segment> heavy;
-    std::vector<figures::segment> fine;
+    // Both sets of rays over one lattice: the fine ones reuse the heavy
+    // ones' positions' texts.
+    figures::lattice rays;
+    std::vector<surface::latticeline> heavy;
+    std::vector<surface::latticeline> fine;
+    heavy.reserve(36);
+    fine.reserve(324);
     for (int v = 0; v < 360; ++v) {
         const extended from = v % 10 == 0 ? 0 : v % 5 == 0 ? 1 : 2;
-        const auto [x1, y1] = point(v, from);
-        const auto [x2, y2] = point(v, R);
-        (v % 10 == 0 ? heavy : fine).push_back({x1, y1, x2, y2});
+        // point(v, r), the ray's cosine and sine looked up once.
+        const extended c = figures::cosdegrees(v + zero);
+        const extended s = figures::sindegrees(v + zero);
+        (v % 10 == 0 ? heavy : fine)
+            .push_back(rays.of(
+                {room.cx + from * c, room.cy + from * s, room.cx + R * c, room.cy + R * s}));
     }
-    figures::segments(pdf, color, heavy);
+    rays.draw(pdf, color, heavy);
     for (int v = 0; v < 360; v += 10) {
         const auto [x, y] = point(v, R + 0.3L);
         figures::centredlabel(pdf, color, std::to_string(v), x, y, labelsize);
     }
     // The radii along the 0 degree line, just on its counter-clockwise side,
     // reading outwards.
-    const extended along = options.zeroup ? figures::pi / 2 : 0;
+    const figures::turn along(options.zeroup ? figures::pi / 2 : 0);
     const auto radiuslabel = [&](const std::string& text, extended r) {
         const extended w = scales::helveticawidth(text, radiussize);
         const extended off = scales::digitheight(radiussize) / 2 + 0.05L;
@@ -138,7 +146,7 @@ void drawpolarpaper(surface& pdf, TColor color, const pageframe& frame, const pa
     for (const extended r : fineradii) {
         figures::circle(pdf, color, room.cx, room.cy, r);
     }
-    figures::segments(pdf, color, fine);
+    rays.draw(pdf, color, fine);
     pdf.enddoc();
 }
 

@@ -62,9 +62,12 @@ void drawternarypaper(surface& pdf, TColor color, const pageframe& frame,
     };
     // Both sets over one lattice: the fine lines end where the heavy ones do.
     figures::lattice at;
+    at.reserve(3 * 100);
     std::vector<surface::latticeline> heavy = {
         at.of({A.x, A.y, B.x, B.y}), at.of({B.x, B.y, C.x, C.y}), at.of({C.x, C.y, A.x, A.y})};
     std::vector<surface::latticeline> fine;
+    heavy.reserve(3 + 3 * 9);
+    fine.reserve(3 * 90);
     for (int k = 1; k < 100; ++k) {
         auto& set = k % 10 == 0 ? heavy : fine;
         // c = k %: across, from the left side to the right.
