@@ -396,7 +396,11 @@ private:
         request.acceptlanguage = req.get_header_value("Accept-Language");
         request.ifnonematch = req.get_header_value("If-None-Match");
         webresponse response = respond(request, config);
-        res.status = response.status;
+        // A range of a whole answer is the library's to make: its status
+        // (206, or 416 for a range past the end) is its own, never a 200
+        // with only part of the document, which a cache would keep as the
+        // whole.
+        res.status = response.status == 200 && !req.ranges.empty() ? -1 : response.status;
         std::string type;
         for (auto& [name, value] : response.headers) {
             if (name == "Content-Type") {

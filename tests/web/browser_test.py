@@ -246,11 +246,12 @@ try:
             wanted = dict(values, paper=name, lang="en")
             webservice.waituntil(lambda: settings(driver) == wanted, 10)
             check(settings(driver) == wanted, "the address holds %s: %s" % (name, settings(driver)))
-            link = driver.current_url
-            driver.get("about:blank")
-            driver.get(link)
             tool = webservice.toolbytes(cli, [name] + args + ["--format", "svg"]).decode()
             expected = asinpage(driver, tool)
+            # Its preview drawn, so that no answer is on its way when the
+            # link is opened anew.
+            webservice.waituntil(lambda: previewtext(driver) == expected, 15 if svg else 0)
+            driver.get(driver.current_url)
             shown = webservice.waituntil(lambda: previewtext(driver) == expected, 15 if svg else 0)
             back = driver.execute_script(readback, list(values))
             check(back == {c: [v, True] for c, v in values.items()},
