@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "pdf/axisbatch.h"
 #include "pdf/extendedbits.h"
 #include "pdf/fixedpoint.h"
 
@@ -50,7 +49,7 @@ void pageaxis::writeall(std::span<const extended> worlds, char (*texts)[textroom
                         std::uint8_t* lengths) const
 {
     static const bool batched = axisbatch::available();
-    const axisbatch::mapping map{middle, ratio, worlderror, fixederror};
+    const axisbatch::mapping map = doublemapping();
     for (std::size_t start = 0; start < worlds.size(); start += 64) {
         const std::size_t n = std::min<std::size_t>(64, worlds.size() - start);
         const std::uint64_t settled =

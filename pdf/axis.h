@@ -19,6 +19,7 @@
 #include <limits>
 #include <span>
 
+#include "pdf/axisbatch.h"
 #include "pdf/extended.h"
 #include "pdf/matherror.h"
 
@@ -73,6 +74,12 @@ public:
     // out side by side; one after another, each waits for the line before.
     void writeall(std::span<const extended> worlds, char (*texts)[textroom],
                   std::uint8_t* lengths) const;
+
+    // The double mapping, for the batch routes of pdf/axisbatch.h.
+    [[nodiscard]] axisbatch::mapping doublemapping() const
+    {
+        return {middle, ratio, worlderror, fixederror};
+    }
 
 private:
     [[nodiscard]] extended checkedpage(extended world) const;

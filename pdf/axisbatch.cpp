@@ -19,21 +19,27 @@ bool available()
 
 namespace {
 
+// Each lane's mapping: one axis's in every lane, or a mix.
+struct lanemaps {
+    __m256d middle;
+    __m256d ratio;
+    __m256d worlderror;
+    __m256d fixederror;
+};
+
 __attribute__((target("avx2"), always_inline)) inline unsigned writefour(const double* w,
-                                                                         const mapping& map,
+                                                                         const lanemaps& map,
                                                                          char (*texts)[32],
                                                                          std::uint8_t* lengths)
 {
     const __m256d world = _mm256_loadu_pd(w);
     const __m256d signbit = _mm256_set1_pd(-0.0);
-    const __m256d v =
-        _mm256_mul_pd(_mm256_sub_pd(world, _mm256_set1_pd(map.middle)), _mm256_set1_pd(map.ratio));
+    const __m256d v = _mm256_mul_pd(_mm256_sub_pd(world, map.middle), map.ratio);
     const __m256d a = _mm256_andnot_pd(signbit, v);
-    const __m256d error = _mm256_add_pd(
-        _mm256_add_pd(
-            _mm256_mul_pd(_mm256_set1_pd(map.worlderror), _mm256_andnot_pd(signbit, world)),
-            _mm256_set1_pd(map.fixederror)),
-        _mm256_mul_pd(_mm256_set1_pd(numtextdetail::relativeerror), a));
+    const __m256d error =
+        _mm256_add_pd(_mm256_add_pd(_mm256_mul_pd(map.worlderror, _mm256_andnot_pd(signbit, world)),
+                                    map.fixederror),
+                      _mm256_mul_pd(_mm256_set1_pd(numtextdetail::relativeerror), a));
     // The range the route settles; NaN and infinity fail every test.
     __m256d ok = _mm256_and_pd(_mm256_cmp_pd(a, _mm256_set1_pd(999000.0), _CMP_LT_OQ),
                                _mm256_cmp_pd(error, _mm256_set1_pd(1e-6), _CMP_LT_OQ));
@@ -156,15 +162,29 @@ __attribute__((target("avx2"))) std::uint64_t writemany(const long double* world
                                                         const mapping& map, char (*texts)[32],
                                                         std::uint8_t* lengths)
 {
+    const lanemaps lanes{_mm256_set1_pd(map.middle), _mm256_set1_pd(map.ratio),
+                         _mm256_set1_pd(map.worlderror), _mm256_set1_pd(map.fixederror)};
     std::uint64_t settled = 0;
     for (std::size_t i = 0; i + 4 <= n; i += 4) {
         // The x87 conversion, one value at a time; the rest four at once.
         const double w[4] = {static_cast<double>(worlds[i]), static_cast<double>(worlds[i + 1]),
                              static_cast<double>(worlds[i + 2]),
                              static_cast<double>(worlds[i + 3])};
-        settled |= static_cast<std::uint64_t>(writefour(w, map, texts + i, lengths + i)) << i;
+        settled |= static_cast<std::uint64_t>(writefour(w, lanes, texts + i, lengths + i)) << i;
     }
     return settled;
+}
+
+__attribute__((target("avx2"))) unsigned writepoints(const long double& x1, const long double& y1,
+                                                     const long double& x2, const long double& y2,
+                                                     const pointmaps& maps, char (*texts)[32],
+                                                     std::uint8_t* lengths)
+{
+    const double w[4] = {static_cast<double>(x1), static_cast<double>(y1), static_cast<double>(x2),
+                         static_cast<double>(y2)};
+    const lanemaps lanes{_mm256_loadu_pd(maps.middle), _mm256_loadu_pd(maps.ratio),
+                         _mm256_loadu_pd(maps.worlderror), _mm256_loadu_pd(maps.fixederror)};
+    return writefour(w, lanes, texts, lengths);
 }
 
 #else
@@ -176,6 +196,12 @@ bool available()
 
 std::uint64_t writemany(const long double*, std::size_t, const mapping&, char (*)[32],
                         std::uint8_t*)
+{
+    return 0;
+}
+
+unsigned writepoints(const long double&, const long double&, const long double&, const long double&,
+                     const pointmaps&, char (*)[32], std::uint8_t*)
 {
     return 0;
 }

@@ -33,4 +33,26 @@ bool available();
 std::uint64_t writemany(const long double* worlds, std::size_t n, const mapping& map,
                         char (*texts)[32], std::uint8_t* lengths);
 
+// The mappings of two points' coordinates, x, y, x, y.
+struct pointmaps {
+    double middle[4];
+    double ratio[4];
+    double worlderror[4];
+    double fixederror[4];
+    pointmaps() = default;
+    pointmaps(const mapping& x, const mapping& y)
+        : middle{x.middle, y.middle, x.middle, y.middle},
+          ratio{x.ratio, y.ratio, x.ratio, y.ratio},
+          worlderror{x.worlderror, y.worlderror, x.worlderror, y.worlderror},
+          fixederror{x.fixederror, y.fixederror, x.fixederror, y.fixederror}
+    {
+    }
+};
+
+// writemany's texts of x1, y1, x2 and y2, each by its own mapping, into
+// slots 0 to 3: the four numbers of a line, or of two points, at once.
+unsigned writepoints(const long double& x1, const long double& y1, const long double& x2,
+                     const long double& y2, const pointmaps& maps, char (*texts)[32],
+                     std::uint8_t* lengths);
+
 }  // namespace tarvelin::axisbatch

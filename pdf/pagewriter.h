@@ -165,6 +165,14 @@ private:
     // every number of the operation is known.
     static constexpr std::size_t pointroom = 72;
     char* writepoint(char* out, const extended& x, const extended& y, char op);
+    // "x y" at out, which has 2 * pageaxis::textroom + 1 bytes of room.
+    char* writecoordinates(char* out, const extended& x, const extended& y);
+    // The path lines "x1 y1 m" and "x2 y2 l" with their CR LFs at out, which
+    // has 2 * pointroom bytes of room; returns the end of the first line
+    // and sets second to the end of the second. The four numbers are worked
+    // out at once where the processor can (pdf/axisbatch.h).
+    char* writeline(char* out, const extended& x1, const extended& y1, const extended& x2,
+                    const extended& y2, char*& second);
     // Adds whole lines at once: their text with every CR LF, and the offset
     // in text just past each line.
     void addlines(std::string_view text, const std::vector<std::uint32_t>& ends);
@@ -232,6 +240,7 @@ private:
     std::int32_t headsize = 0;
     pageaxis xaxis;
     pageaxis yaxis;
+    axisbatch::pointmaps pointlanes;  // x, y, x, y of the two axes' double mappings
     // The cross-reference table and the trailer, for objects 1 to
     // offsets.size() at offsets.
     void writexref(std::span<const std::size_t> offsets);

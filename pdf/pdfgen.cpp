@@ -294,12 +294,80 @@ const std::vector<std::string>& pagewriter::linelist()
 inline char* pagewriter::writepoint(char* out, const extended& x, const extended& y, char op)
 {
     static_assert(pointroom >= 2 * pageaxis::textroom + 4);
-    out = xaxis.write(out, x);
-    *out++ = ' ';
-    out = yaxis.write(out, y);
+    out = writecoordinates(out, x, y);
     std::memcpy(out, " m\r\n", 4);
     out[1] = op;
     return out + 4;
+}
+
+// Both numbers at once in the batch route's lanes (the point twice over),
+// where the processor has it; a lane it leaves open goes the usual way, x
+// first, so that a failing value fails as it would there.
+inline char* pagewriter::writecoordinates(char* out, const extended& x, const extended& y)
+{
+    static const bool batched = axisbatch::available();
+    if (!batched) [[unlikely]] {
+        out = xaxis.write(out, x);
+        *out++ = ' ';
+        return yaxis.write(out, y);
+    }
+    char texts[4][pageaxis::textroom];
+    std::uint8_t lengths[4];
+    const unsigned settled = axisbatch::writepoints(x, y, x, y, pointlanes, texts, lengths);
+    if ((settled & 3) != 3) [[unlikely]] {
+        if ((settled & 1) == 0) {
+            lengths[0] = static_cast<std::uint8_t>(xaxis.write(texts[0], x) - texts[0]);
+        }
+        if ((settled & 2) == 0) {
+            lengths[1] = static_cast<std::uint8_t>(yaxis.write(texts[1], y) - texts[1]);
+        }
+    }
+    std::memcpy(out, texts[0], 16);
+    out += lengths[0];
+    *out++ = ' ';
+    std::memcpy(out, texts[1], 16);
+    return out + lengths[1];
+}
+
+inline char* pagewriter::writeline(char* out, const extended& x1, const extended& y1,
+                                   const extended& x2, const extended& y2, char*& second)
+{
+    static const bool batched = axisbatch::available();
+    if (!batched) [[unlikely]] {
+        char* const first = writepoint(out, x1, y1, 'm');
+        second = writepoint(first, x2, y2, 'l');
+        return first;
+    }
+    char texts[4][pageaxis::textroom];
+    std::uint8_t lengths[4];
+    const unsigned settled = axisbatch::writepoints(x1, y1, x2, y2, pointlanes, texts, lengths);
+    if (settled != 0xF) [[unlikely]] {
+        // The rest as one at a time, in the order writepoint takes them, so
+        // that a failing one fails as it would there.
+        const extended* const values[4] = {&x1, &y1, &x2, &y2};
+        for (unsigned i = 0; i < 4; ++i) {
+            if ((settled >> i & 1) == 0) {
+                pageaxis& axis = i % 2 == 0 ? xaxis : yaxis;
+                lengths[i] = static_cast<std::uint8_t>(axis.write(texts[i], *values[i]) - texts[i]);
+            }
+        }
+    }
+    static_assert(pageaxis::textroom >= 16);
+    const auto put = [](char* p, const char* text, std::uint8_t length) {
+        std::memcpy(p, text, 16);
+        return p + length;
+    };
+    char* p = put(out, texts[0], lengths[0]);
+    *p++ = ' ';
+    p = put(p, texts[1], lengths[1]);
+    std::memcpy(p, " m\r\n", 4);
+    char* const first = p + 4;
+    p = put(first, texts[2], lengths[2]);
+    *p++ = ' ';
+    p = put(p, texts[3], lengths[3]);
+    std::memcpy(p, " l\r\n", 4);
+    second = p + 4;
+    return first;
 }
 
 extended pagewriter::xpage(extended x) const
@@ -392,6 +460,7 @@ void pagewriter::begindoc(extended width, extended height, extended xleft, exten
     currentfill = 0;
     xaxis = pageaxis(xleft, xright, newwidth);
     yaxis = pageaxis(ybottom, ytop, newheight);
+    pointlanes = axisbatch::pointmaps(xaxis.doublemapping(), yaxis.doublemapping());
     xlattice.forget();
     ylattice.forget();
     xcurves.forget();
@@ -597,8 +666,8 @@ void pagewriter::addlinetopath(const extended& x1, const extended& y1, const ext
 {
     const tarvelin::extendedprecision precision;
     char* const move = room(2 * pointroom);
-    char* const line = writepoint(move, x1, y1, 'm');
-    char* const end = writepoint(line, x2, y2, 'l');
+    char* end = nullptr;
+    char* const line = writeline(move, x1, y1, x2, y2, end);
     commitline(move, line);
     commitline(line, end);
 }
@@ -787,8 +856,8 @@ void pagewriter::drawline(TColor color, bool dashed, const extended& x1, const e
         // The usual case on graph paper: nothing but the path, written and
         // added in one go.
         char* const move = room(2 * pointroom + 3);
-        char* const line = writepoint(move, x1, y1, 'm');
-        char* const stroke = writepoint(line, x2, y2, 'l');
+        char* stroke = nullptr;
+        char* const line = writeline(move, x1, y1, x2, y2, stroke);
         std::memcpy(stroke, "S\r\n", 3);
         commitline(move, line);
         commitline(line, stroke);
@@ -812,8 +881,8 @@ void pagewriter::drawline(TColor color, bool dashed, const extended& x1, const e
     const std::size_t before =
         (dashed ? linebytes(dash) : 0) + linebytes(strokeline) + linebytes(fillline);
     char* const move = room(before + 2 * pointroom) + before;
-    char* const line = writepoint(move, x1, y1, 'm');
-    char* const end = writepoint(line, x2, y2, 'l');
+    char* end = nullptr;
+    char* const line = writeline(move, x1, y1, x2, y2, end);
     if (dashed) {
         addline(dash);
     }
@@ -998,9 +1067,7 @@ void pagewriter::writetext(const std::string& text, const std::string& font, ext
     // The position goes through the same coordinate route as the lines; it
     // is written first, as it is what can throw.
     char position[2 * pageaxis::textroom + 1];
-    char* end = xaxis.write(position, x);
-    *end++ = ' ';
-    end = yaxis.write(end, y);
+    char* const end = writecoordinates(position, x, y);
     const std::string_view point(position, static_cast<std::size_t>(end - position));
     if (angle != 0 && angle != matrixangle) {
         // Labels along one scale share their angle, and the papers' few

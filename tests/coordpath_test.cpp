@@ -127,14 +127,32 @@ TEST(ApproxCoord, WriterMatchesTheExtendedMappingOnRandomWindows)
                 x += nudge(random) * 0x1p-60L * std::fabs(x);
             }
             const long double y = ybottom + (ytop - ybottom) * (i / 211.0L);
+            const std::string point = expectedcoord(x, xleft, xright, pagewidth) + " " +
+                                      expectedcoord(y, ybottom, ytop, pageheight);
+            // A point on its own, and as both ends of a line (whose four
+            // numbers go through the batch route where there is one).
             const std::size_t before = pdf.linelist().size();
             pdf.moveto(x, y);
-            const std::string got = pdf.linelist().at(before);
-            const std::string want = expectedcoord(x, xleft, xright, pagewidth) + " " +
-                                     expectedcoord(y, ybottom, ytop, pageheight) + " m";
+            pdf.drawline(clBlack, solidline, x, y, xleft, y);
+            pdf.drawline(clBlack, solidline, xright, ybottom, x, y);
+            const std::vector<std::string> want = {
+                point + " m", point + " m",
+                expectedcoord(xleft, xleft, xright, pagewidth) + " " +
+                    expectedcoord(y, ybottom, ytop, pageheight) + " l",
+                expectedcoord(xright, xleft, xright, pagewidth) + " " +
+                    expectedcoord(ybottom, ybottom, ytop, pageheight) + " m",
+                point + " l"};
+            const std::vector<std::string>& lines = pdf.linelist();
+            std::vector<std::string> got;
+            for (std::size_t k = before; k < lines.size(); ++k) {
+                if (lines[k].ends_with(" m") || lines[k].ends_with(" l")) {
+                    got.push_back(lines[k]);  // the colour and stroke lines left out
+                }
+            }
             if (got != want && ++failures <= 10) {
-                ADD_FAILURE() << "window " << window << " x " << std::hexfloat << x << ": \"" << got
-                              << "\" against \"" << want << "\"";
+                ADD_FAILURE() << "window " << window << " x " << std::hexfloat << x << ": \""
+                              << testing::PrintToString(got) << "\" against \""
+                              << testing::PrintToString(want) << "\"";
             }
         }
     }
