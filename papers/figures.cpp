@@ -197,7 +197,8 @@ extended sindegrees(int degrees)
         }
         return t;
     }();
-    const int d = ((degrees % 360) + 360) % 360;
+    // Most callers are within the one turn already: no division for them.
+    const int d = degrees >= 0 && degrees < 360 ? degrees : ((degrees % 360) + 360) % 360;
     return table[static_cast<std::size_t>(d)];
 }
 

@@ -81,6 +81,7 @@ void drawpolarpaper(surface& pdf, TColor color, const pageframe& frame, const pa
     // Both sets of rays over one lattice: the fine ones reuse the heavy
     // ones' positions' texts.
     figures::lattice rays;
+    rays.reserve(360);
     std::vector<surface::latticeline> heavy;
     std::vector<surface::latticeline> fine;
     heavy.reserve(36);

@@ -165,6 +165,8 @@ private:
     // every number of the operation is known.
     static constexpr std::size_t pointroom = 72;
     char* writepoint(char* out, const extended& x, const extended& y, char op);
+    // "x y" at out, which has 2 * pageaxis::textroom + 1 bytes of room.
+    char* writecoordinates(char* out, const extended& x, const extended& y);
     // The path lines "x1 y1 m" and "x2 y2 l" with their CR LFs at out, which
     // has 2 * pointroom bytes of room; returns the end of the first line
     // and sets second to the end of the second. The four numbers are worked

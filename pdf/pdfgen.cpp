@@ -294,12 +294,39 @@ const std::vector<std::string>& pagewriter::linelist()
 inline char* pagewriter::writepoint(char* out, const extended& x, const extended& y, char op)
 {
     static_assert(pointroom >= 2 * pageaxis::textroom + 4);
-    out = xaxis.write(out, x);
-    *out++ = ' ';
-    out = yaxis.write(out, y);
+    out = writecoordinates(out, x, y);
     std::memcpy(out, " m\r\n", 4);
     out[1] = op;
     return out + 4;
+}
+
+// Both numbers at once in the batch route's lanes (the point twice over),
+// where the processor has it; a lane it leaves open goes the usual way, x
+// first, so that a failing value fails as it would there.
+inline char* pagewriter::writecoordinates(char* out, const extended& x, const extended& y)
+{
+    static const bool batched = axisbatch::available();
+    if (!batched) [[unlikely]] {
+        out = xaxis.write(out, x);
+        *out++ = ' ';
+        return yaxis.write(out, y);
+    }
+    char texts[4][pageaxis::textroom];
+    std::uint8_t lengths[4];
+    const unsigned settled = axisbatch::writepoints(x, y, x, y, pointlanes, texts, lengths);
+    if ((settled & 3) != 3) [[unlikely]] {
+        if ((settled & 1) == 0) {
+            lengths[0] = static_cast<std::uint8_t>(xaxis.write(texts[0], x) - texts[0]);
+        }
+        if ((settled & 2) == 0) {
+            lengths[1] = static_cast<std::uint8_t>(yaxis.write(texts[1], y) - texts[1]);
+        }
+    }
+    std::memcpy(out, texts[0], 16);
+    out += lengths[0];
+    *out++ = ' ';
+    std::memcpy(out, texts[1], 16);
+    return out + lengths[1];
 }
 
 inline char* pagewriter::writeline(char* out, const extended& x1, const extended& y1,
@@ -1040,9 +1067,7 @@ void pagewriter::writetext(const std::string& text, const std::string& font, ext
     // The position goes through the same coordinate route as the lines; it
     // is written first, as it is what can throw.
     char position[2 * pageaxis::textroom + 1];
-    char* end = xaxis.write(position, x);
-    *end++ = ' ';
-    end = yaxis.write(end, y);
+    char* const end = writecoordinates(position, x, y);
     const std::string_view point(position, static_cast<std::size_t>(end - position));
     if (angle != 0 && angle != matrixangle) {
         // Labels along one scale share their angle, and the papers' few
