@@ -332,7 +332,11 @@ std::vector<bool> fittinglabels(std::span<const scalelabel> labels,
     // starts after its end (plus the gap): the same answer as testing it
     // against each, found by halving.
     std::vector<bool> kept(n, false);
-    std::array<std::size_t, most> placed;  // by start, then end
+    // The labels kept so far by start, then end: their start, end and end
+    // plus the gap, each sum worked out once.
+    std::array<extended, most> placedstart;
+    std::array<extended, most> placedend;
+    std::array<extended, most> placedreach;
     std::size_t count = 0;
     for (std::size_t o = 0; o < n; ++o) {
         const std::size_t i = order[o];
@@ -342,23 +346,27 @@ std::vector<bool> fittinglabels(std::span<const scalelabel> labels,
         std::size_t high = count;
         while (low < high) {
             const std::size_t middle = (low + high) / 2;
-            if (ends[placed[middle]] + gap <= from) {
+            if (placedreach[middle] <= from) {
                 low = middle + 1;
             } else {
                 high = middle;
             }
         }
-        if (low < count && !(to + gap <= labels[placed[low]].start)) {
+        if (low < count && !(to + gap <= placedstart[low])) {
             continue;
         }
         kept[i] = true;
         std::size_t k = count++;
-        for (; k > 0 && (labels[placed[k - 1]].start > from ||
-                         (labels[placed[k - 1]].start == from && ends[placed[k - 1]] > to));
+        for (; k > 0 &&
+               (placedstart[k - 1] > from || (placedstart[k - 1] == from && placedend[k - 1] > to));
              --k) {
-            placed[k] = placed[k - 1];
+            placedstart[k] = placedstart[k - 1];
+            placedend[k] = placedend[k - 1];
+            placedreach[k] = placedreach[k - 1];
         }
-        placed[k] = i;
+        placedstart[k] = from;
+        placedend[k] = to;
+        placedreach[k] = to + gap;
     }
     return kept;
 }
