@@ -234,12 +234,13 @@ void drawsmithchart(surface& pdf, TColor color, const pageframe& frame, const pa
     // r along the real axis, left of its circle's crossing and reading up;
     // x inside the rim where its arcs meet it.
     const extended h = scales::digitheight(labelsize);
+    const figures::turn up(figures::pi / 2);
     for (const int v : labelled) {
         const std::string text = scales::numbertext(static_cast<double>(hundredths(v)));
         const extended r = hundredths(v);
         const extended w = scales::helveticawidth(text, labelsize);
         figures::centredlabel(pdf, color, text, ch.ox + R * (r - 1) / (r + 1) - h / 2 - 0.04L,
-                              ch.oy + 0.06L + w / 2, labelsize, figures::pi / 2);
+                              ch.oy + 0.06L + w / 2, labelsize, up);
         const gamma g = reflection(0, r);
         const extended a = std::atan2(g.v, g.u);
         // 50 meets the rim 2.3 degrees from the axis, too near its neighbours.
