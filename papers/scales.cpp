@@ -332,11 +332,11 @@ std::vector<bool> fittinglabels(std::span<const scalelabel> labels,
     // starts after its end (plus the gap): the same answer as testing it
     // against each, found by halving.
     std::vector<bool> kept(n, false);
-    // The labels kept so far by start, then end: their start, end and end
-    // plus the gap, each sum worked out once.
-    std::array<extended, most> placedstart;
-    std::array<extended, most> placedend;
-    std::array<extended, most> placedreach;
+    // The labels kept so far by start, then end, and each one's end plus the
+    // gap, worked out once. Only the indices move: the x87 unit copies an
+    // extended value slowly.
+    std::array<std::size_t, most> placed;
+    std::array<extended, most> reach;
     std::size_t count = 0;
     for (std::size_t o = 0; o < n; ++o) {
         const std::size_t i = order[o];
@@ -346,27 +346,24 @@ std::vector<bool> fittinglabels(std::span<const scalelabel> labels,
         std::size_t high = count;
         while (low < high) {
             const std::size_t middle = (low + high) / 2;
-            if (placedreach[middle] <= from) {
+            if (reach[placed[middle]] <= from) {
                 low = middle + 1;
             } else {
                 high = middle;
             }
         }
-        if (low < count && !(to + gap <= placedstart[low])) {
+        if (low < count && !(to + gap <= labels[placed[low]].start)) {
             continue;
         }
         kept[i] = true;
+        reach[i] = to + gap;
         std::size_t k = count++;
-        for (; k > 0 &&
-               (placedstart[k - 1] > from || (placedstart[k - 1] == from && placedend[k - 1] > to));
+        for (; k > 0 && (labels[placed[k - 1]].start > from ||
+                         (labels[placed[k - 1]].start == from && ends[placed[k - 1]] > to));
              --k) {
-            placedstart[k] = placedstart[k - 1];
-            placedend[k] = placedend[k - 1];
-            placedreach[k] = placedreach[k - 1];
+            placed[k] = placed[k - 1];
         }
-        placedstart[k] = from;
-        placedend[k] = to;
-        placedreach[k] = to + gap;
+        placed[k] = i;
     }
     return kept;
 }
