@@ -228,12 +228,10 @@ void writelabel(surface& pdf, std::string_view text, extended x, extended y, int
                 extended angle)
 {
     const turn t = turnof(angle);
-    static const std::string helvetica = fonts::helvetica;
-    static const std::string symbol = fonts::symbol;
     thread_local std::string piece;
     forruns(text, [&](bool isgreek, std::string_view run, int runits) {
         piece.assign(run);
-        pdf.textout(piece, isgreek ? symbol : helvetica, x, y, size, color, angle);
+        pdf.textout(piece, isgreek ? symbolfont : helveticafont, x, y, size, color, angle);
         const extended advance = units(runits, size);
         x += advance * t.cos;
         y += advance * t.sin;
