@@ -205,7 +205,7 @@ struct mupdfsink {
         if (labels == nullptr) {
             labels = fz_new_text(ctx);
         }
-        fz_show_string(ctx, labels, font, trm, s.text.c_str(), 0, 0, FZ_BIDI_LTR, FZ_LANG_UNSET);
+        fz_show_string(ctx, labels, font, trm, s.utf8.c_str(), 0, 0, FZ_BIDI_LTR, FZ_LANG_UNSET);
     }
 };
 

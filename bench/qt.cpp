@@ -15,7 +15,6 @@
 #include <QPdfWriter>
 #include <QPen>
 #include <QTransform>
-#include <memory>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -144,19 +143,13 @@ struct qtsink {
         if (!pending.empty() || (inpath && filled != fills)) {
             flush();
         }
-        for (const bench::pathpart& p : s.parts) {
-            const double* v = p.v;
-            if (p.op == 'm') {
-                path.moveTo(v[0], v[1]);
-            } else if (p.op == 'l') {
-                path.lineTo(v[0], v[1]);
-            } else {
-                path.cubicTo(v[0], v[1], v[2], v[3], v[4], v[5]);
-            }
-        }
-        if (s.paint != 'S') {
-            path.closeSubpath();
-        }
+        bench::forparts(
+            s, [&](double x, double y) { path.moveTo(x, y); },
+            [&](double x, double y) { path.lineTo(x, y); },
+            [&](double x1, double y1, double x2, double y2, double x3, double y3) {
+                path.cubicTo(x1, y1, x2, y2, x3, y3);
+            },
+            [&] { path.closeSubpath(); });
         inpath = true;
         filled = fills;
     }
@@ -219,16 +212,17 @@ std::string qtdocument(const bench::pagescript& script)
 
 void qtpage(benchmark::State& state, std::string_view paper)
 {
-    // QPdfWriter needs a QGuiApplication; without a display it paints offscreen.
+    // QPdfWriter needs a QGuiApplication; without a display it paints
+    // offscreen. One serves every page and is left to the process's end:
+    // destroyed among the statics at exit, after Qt's own, it crashes.
     static int argc = 1;
     static char name[] = "tarvelin_bench";
     static char* argv[] = {name, nullptr};
-    static std::unique_ptr<QGuiApplication> app;
     if (QCoreApplication::instance() == nullptr) {
         if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
             qputenv("QT_QPA_PLATFORM", "offscreen");
         }
-        app = std::make_unique<QGuiApplication>(argc, argv);
+        new QGuiApplication(argc, argv);
     }
     peerpage(state, "qt", paper, qtdocument);
 }

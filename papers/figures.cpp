@@ -112,27 +112,27 @@ void arc(surface& pdf, TColor color, extended cx, extended cy, extended r, exten
     if (start) {
         pdf.startpath(color, clWhite, cx + r * c[0], cy + r * s[0]);
     }
-    // The curves' points, three to a segment, handed over at once.
-    constexpr std::size_t room = 3 * 32;
-    extended xs[room];
-    extended ys[room];
-    std::size_t n = 0;
-    const auto flush = [&] {
-        pdf.addcurvestopath({xs, n}, {ys, n});
-        n = 0;
-    };
-    for (std::size_t i = 1; i < c.size(); ++i) {
-        if (n == room) {
-            flush();
+    // The curves' points, three to a segment, handed over at once: worked
+    // out with no call in the loop, so that the constants stay in the x87
+    // registers.
+    constexpr std::size_t most = 32;  // segments at a time
+    extended xs[3 * most];
+    extended ys[3 * most];
+    for (std::size_t first = 1; first < c.size(); first += most) {
+        const std::size_t last = std::min(c.size(), first + most);
+        extended* x = xs;
+        extended* y = ys;
+        for (std::size_t i = first; i < last; ++i) {
+            *x++ = cx + r * (c[i - 1] - k * s[i - 1]);
+            *y++ = cy + r * (s[i - 1] + k * c[i - 1]);
+            *x++ = cx + r * (c[i] + k * s[i]);
+            *y++ = cy + r * (s[i] - k * c[i]);
+            *x++ = cx + r * c[i];
+            *y++ = cy + r * s[i];
         }
-        xs[n] = cx + r * (c[i - 1] - k * s[i - 1]);
-        ys[n++] = cy + r * (s[i - 1] + k * c[i - 1]);
-        xs[n] = cx + r * (c[i] + k * s[i]);
-        ys[n++] = cy + r * (s[i] - k * c[i]);
-        xs[n] = cx + r * c[i];
-        ys[n++] = cy + r * s[i];
+        const auto n = static_cast<std::size_t>(x - xs);
+        pdf.addcurvestopath({xs, n}, {ys, n});
     }
-    flush();
 }
 
 void circle(surface& pdf, TColor color, extended cx, extended cy, extended r)
@@ -197,7 +197,8 @@ extended sindegrees(int degrees)
         }
         return t;
     }();
-    const int d = ((degrees % 360) + 360) % 360;
+    // Most callers are within the one turn already: no division for them.
+    const int d = degrees >= 0 && degrees < 360 ? degrees : ((degrees % 360) + 360) % 360;
     return table[static_cast<std::size_t>(d)];
 }
 

@@ -94,6 +94,8 @@ void centredlabel(surface& pdf, TColor color, const std::string& text, extended 
 // once instead of once a label.
 struct turn {
     explicit turn(extended a);
+    // An angle whose cosine and sine are known already.
+    turn(extended a, extended cosine, extended sine) : angle(a), c(cosine), s(sine) {}
     extended angle;
     extended c;
     extended s;

@@ -172,7 +172,7 @@ constexpr extended tline = 0.95L;
 void centredlabel(surface& pdf, TColor color, const sizedlabel& label, extended x, extended y,
                   int size)
 {
-    pdf.textout(label.text, fonts::helvetica, x - label.width / 2, y, size, color, 0);
+    pdf.textout(label.text, scales::helveticafont, x - label.width / 2, y, size, color, 0);
 }
 
 void drawtitles(surface& pdf, TColor color, const layout& l, const gumbeltexts& texts)

@@ -56,15 +56,21 @@ void drawisometricpaper(surface& pdf, TColor color, const pageframe& frame,
     const int K = grid.rows;
     const extended a = grid.pitch * halfroot3;
     // Column j is xs[j + J]; half pitch h from the centre is ys[h + 2K].
-    std::vector<extended> xs;
-    std::vector<extended> ys;
-    xs.reserve(2 * static_cast<std::size_t>(J) + 1);
-    ys.reserve(4 * static_cast<std::size_t>(K) + 1);
-    for (int j = -J; j <= J; ++j) {
-        xs.push_back(room.cx + static_cast<extended>(j) * a);
-    }
-    for (int halves = -2 * K; halves <= 2 * K; ++halves) {
-        ys.push_back(room.cy + static_cast<extended>(halves) * grid.pitch / 2);
+    // Written into their places with no call in the loops, so that the
+    // constants stay in the x87 registers.
+    std::vector<extended> xs(2 * static_cast<std::size_t>(J) + 1);
+    std::vector<extended> ys(4 * static_cast<std::size_t>(K) + 1);
+    {
+        const extended cx = room.cx;
+        const extended cy = room.cy;
+        const extended pitch = grid.pitch;
+        for (int j = -J; j <= J; ++j) {
+            xs[static_cast<std::size_t>(j + J)] = cx + static_cast<extended>(j) * a;
+        }
+        for (int halves = -2 * K; halves <= 2 * K; ++halves) {
+            ys[static_cast<std::size_t>(halves + 2 * K)] =
+                cy + static_cast<extended>(halves) * pitch / 2;
+        }
     }
     const auto line = [&](int j1, int halves1, int j2, int halves2) {
         return surface::latticeline{

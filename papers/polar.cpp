@@ -4,7 +4,9 @@
 // the 0 degree line. With decades the radius is logarithmic instead: the
 // centre is 1 and each decade is a ring of equal width. The circle's centre
 // is the page's centre and its radius whole centimetres.
+#include <array>
 #include <cmath>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -78,23 +80,36 @@ void drawpolarpaper(surface& pdf, TColor color, const pageframe& frame, const pa
     for (const extended r : heavyradii) {
         figures::circle(pdf, color, room.cx, room.cy, r);
     }
-    // Both sets of rays over one lattice: the fine ones reuse the heavy
-    // ones' positions' texts.
-    figures::lattice rays;
+    // Both sets of rays over one lattice, the fine ones reusing the heavy
+    // ones' positions' texts: ray v from point(v, from) to point(v, R) is
+    // the line from position 2v to position 2v + 1.
+    std::array<extended, 360> cosines;
+    std::array<extended, 360> sines;
+    for (int v = 0; v < 360; ++v) {
+        cosines[static_cast<std::size_t>(v)] = figures::cosdegrees(v + zero);
+        sines[static_cast<std::size_t>(v)] = figures::sindegrees(v + zero);
+    }
+    std::vector<extended> rayxs(2 * 360);
+    std::vector<extended> rayys(2 * 360);
     std::vector<surface::latticeline> heavy;
     std::vector<surface::latticeline> fine;
     heavy.reserve(36);
     fine.reserve(324);
-    for (int v = 0; v < 360; ++v) {
-        const extended from = v % 10 == 0 ? 0 : v % 5 == 0 ? 1 : 2;
-        // point(v, r), the ray's cosine and sine looked up once.
-        const extended c = figures::cosdegrees(v + zero);
-        const extended s = figures::sindegrees(v + zero);
-        (v % 10 == 0 ? heavy : fine)
-            .push_back(rays.of(
-                {room.cx + from * c, room.cy + from * s, room.cx + R * c, room.cy + R * s}));
+    {
+        const extended cx = room.cx;
+        const extended cy = room.cy;
+        for (std::size_t v = 0; v < 360; ++v) {
+            const extended from = v % 10 == 0 ? 0 : v % 5 == 0 ? 1 : 2;
+            rayxs[2 * v] = cx + from * cosines[v];
+            rayys[2 * v] = cy + from * sines[v];
+            rayxs[2 * v + 1] = cx + R * cosines[v];
+            rayys[2 * v + 1] = cy + R * sines[v];
+        }
     }
-    rays.draw(pdf, color, heavy);
+    for (std::uint32_t v = 0; v < 360; ++v) {
+        (v % 10 == 0 ? heavy : fine).push_back({2 * v, 2 * v, 2 * v + 1, 2 * v + 1});
+    }
+    pdf.drawlatticelines(color, rayxs, rayys, heavy);
     for (int v = 0; v < 360; v += 10) {
         const auto [x, y] = point(v, R + 0.3L);
         figures::centredlabel(pdf, color, std::to_string(v), x, y, labelsize);
@@ -146,7 +161,7 @@ void drawpolarpaper(surface& pdf, TColor color, const pageframe& frame, const pa
     for (const extended r : fineradii) {
         figures::circle(pdf, color, room.cx, room.cy, r);
     }
-    rays.draw(pdf, color, fine);
+    pdf.drawlatticelines(color, rayxs, rayys, fine);
     pdf.enddoc();
 }
 

@@ -126,10 +126,10 @@ void drawheavylines(surface& pdf, TColor color, const probabilityscale& scale, e
         pdf.drawline(color, solidline, a, 0.85L, a, heavytop);
         const std::string& text = percenttexts()[i];
         if (shown.below[i]) {
-            pdf.textout(text, fonts::helvetica, a - shift(text), 0.5L, labelsize, color, 0);
+            pdf.textout(text, scales::helveticafont, a - shift(text), 0.5L, labelsize, color, 0);
         }
         if (shown.above[i]) {
-            pdf.textout(text, fonts::helvetica, scale.mirrored(a) - shift(text), labeltop,
+            pdf.textout(text, scales::helveticafont, scale.mirrored(a) - shift(text), labeltop,
                         labelsize, color, 0);
         }
     }

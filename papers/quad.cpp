@@ -39,13 +39,17 @@ struct places {
 };
 places lineplaces(extended centre, int perinch, int inches)
 {
-    places at;
     const int count = perinch * inches;
-    at.heavy.reserve(static_cast<std::size_t>(inches) + 1);
-    at.fine.reserve(static_cast<std::size_t>(count));
+    places at{std::vector<extended>(static_cast<std::size_t>(inches) + 1),
+              std::vector<extended>(static_cast<std::size_t>(count - inches))};
+    // Into their places with no call in the loop, so that the constants
+    // stay in the x87 registers.
+    const extended step = 2 * perinch;
+    extended* heavy = at.heavy.data();
+    extended* fine = at.fine.data();
     for (int i = 0; i <= count; ++i) {
-        (i % perinch == 0 ? at.heavy : at.fine)
-            .push_back(centre + static_cast<extended>(2 * i - count) * inch / (2 * perinch));
+        *(i % perinch == 0 ? heavy++ : fine++) =
+            centre + static_cast<extended>(2 * i - count) * inch / step;
     }
     return at;
 }

@@ -228,12 +228,10 @@ void writelabel(surface& pdf, std::string_view text, extended x, extended y, int
                 extended angle)
 {
     const turn t = turnof(angle);
-    static const std::string helvetica = fonts::helvetica;
-    static const std::string symbol = fonts::symbol;
     thread_local std::string piece;
     forruns(text, [&](bool isgreek, std::string_view run, int runits) {
         piece.assign(run);
-        pdf.textout(piece, isgreek ? symbol : helvetica, x, y, size, color, angle);
+        pdf.textout(piece, isgreek ? symbolfont : helveticafont, x, y, size, color, angle);
         const extended advance = units(runits, size);
         x += advance * t.cos;
         y += advance * t.sin;
@@ -332,7 +330,11 @@ std::vector<bool> fittinglabels(std::span<const scalelabel> labels,
     // starts after its end (plus the gap): the same answer as testing it
     // against each, found by halving.
     std::vector<bool> kept(n, false);
-    std::array<std::size_t, most> placed;  // by start, then end
+    // The labels kept so far by start, then end, and each one's end plus the
+    // gap, worked out once. Only the indices move: the x87 unit copies an
+    // extended value slowly.
+    std::array<std::size_t, most> placed;
+    std::array<extended, most> reach;
     std::size_t count = 0;
     for (std::size_t o = 0; o < n; ++o) {
         const std::size_t i = order[o];
@@ -342,7 +344,7 @@ std::vector<bool> fittinglabels(std::span<const scalelabel> labels,
         std::size_t high = count;
         while (low < high) {
             const std::size_t middle = (low + high) / 2;
-            if (ends[placed[middle]] + gap <= from) {
+            if (reach[placed[middle]] <= from) {
                 low = middle + 1;
             } else {
                 high = middle;
@@ -352,6 +354,7 @@ std::vector<bool> fittinglabels(std::span<const scalelabel> labels,
             continue;
         }
         kept[i] = true;
+        reach[i] = to + gap;
         std::size_t k = count++;
         for (; k > 0 && (labels[placed[k - 1]].start > from ||
                          (labels[placed[k - 1]].start == from && ends[placed[k - 1]] > to));

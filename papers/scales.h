@@ -12,6 +12,11 @@
 
 namespace tarvelin::scales {
 
+// The fonts' names as the surfaces take them, made once: the papers write
+// many labels.
+inline const std::string helveticafont = fonts::helvetica;
+inline const std::string symbolfont = fonts::symbol;
+
 // Weibull paper: Y = ln(-ln(1 - F)); a Weibull distribution is
 // Y = beta * (ln t - ln eta) there.
 extended weibully(extended f);
@@ -150,9 +155,9 @@ void drawdecadelines(surface& pdf, TColor color, int decades, const decadelines&
             const extended start =
                 at + how.offset - (how.centred ? helveticawidth(text, how.size) / 2 : 0);
             if (how.up) {
-                pdf.textout(text, fonts::helvetica, how.labelat, start, how.size, color, how.angle);
+                pdf.textout(text, helveticafont, how.labelat, start, how.size, color, how.angle);
             } else {
-                pdf.textout(text, fonts::helvetica, start, how.labelat, how.size, color, how.angle);
+                pdf.textout(text, helveticafont, start, how.labelat, how.size, color, how.angle);
             }
         }
     }

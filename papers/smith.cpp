@@ -82,13 +82,6 @@ gamma reflection(extended r, extended x)
     return {(r * r + x * x - 1) / den, 2 * x / den};
 }
 
-// The readable turn of a label tangent to a circle at angle a (radians), of
-// sine s.
-extended tangentturn(extended a, extended s)
-{
-    return s >= 0 ? a - figures::pi / 2 : a + figures::pi / 2;
-}
-
 class smithpainter {
 public:
     smithpainter(surface& to, const chart& c) : pdf(to), ch(c) {}
@@ -150,18 +143,26 @@ public:
         }
     }
 
-    // A tick from radius r1 to r2 (of R) at angle a.
-    [[nodiscard]] figures::segment tick(extended a, extended r1, extended r2) const
+    // A tick from radius r1 to r2 (of R) at angle a, of cosine and sine cs.
+    [[nodiscard]] figures::segment tick(const figures::cosine& cs, extended r1, extended r2) const
     {
-        const auto [c, s] = figures::cosandsine(a);
+        const auto [c, s] = cs;
         return {ch.ox + r1 * c, ch.oy + r1 * s, ch.ox + r2 * c, ch.oy + r2 * s};
     }
 
+    // A label at angle a, of cosine and sine cs, tangent to the circle of r.
+    void ringlabel(TColor color, const std::string& text, extended a, const figures::cosine& cs,
+                   extended r)
+    {
+        const auto [c, s] = cs;
+        // Its turn a quarter back (or on) has the cosine and sine of a swapped.
+        const figures::turn along = s >= 0 ? figures::turn(a - figures::pi / 2, s, -c)
+                                           : figures::turn(a + figures::pi / 2, -s, c);
+        figures::centredlabel(pdf, color, text, ch.ox + r * c, ch.oy + r * s, labelsize, along);
+    }
     void ringlabel(TColor color, const std::string& text, extended a, extended r)
     {
-        const auto [c, s] = figures::cosandsine(a);
-        figures::centredlabel(pdf, color, text, ch.ox + r * c, ch.oy + r * s, labelsize,
-                              tangentturn(a, s));
+        ringlabel(color, text, a, figures::cosandsine(a), r);
     }
 
 private:
@@ -207,12 +208,15 @@ void drawsmithchart(surface& pdf, TColor color, const pageframe& frame, const pa
     std::vector<figures::segment> ticks;
     for (int d = -179; d <= 180; ++d) {
         const extended len = d % 10 == 0 ? 0.18L : d % 5 == 0 ? 0.12L : 0.08L;
-        ticks.push_back(paint.tick(radians(d), R, R + len));
+        // Whole degrees: their cosines and sines from the table.
+        const figures::cosine cs{figures::cosdegrees(d), figures::sindegrees(d)};
+        ticks.push_back(paint.tick(cs, R, R + len));
     }
     const extended wavering = R + 0.8L;
     for (int k = 0; k < 100; ++k) {
         const extended len = k % 2 == 0 ? 0.1L : 0.06L;
-        ticks.push_back(paint.tick(radians(180 - 3.6L * k), wavering - len, wavering + len));
+        ticks.push_back(paint.tick(figures::cosandsine(radians(180 - 3.6L * k)), wavering - len,
+                                   wavering + len));
     }
     pdf.linewidth(0.5L);
     figures::segments(pdf, color, ticks);
@@ -230,12 +234,13 @@ void drawsmithchart(surface& pdf, TColor color, const pageframe& frame, const pa
     // r along the real axis, left of its circle's crossing and reading up;
     // x inside the rim where its arcs meet it.
     const extended h = scales::digitheight(labelsize);
+    const figures::turn up(figures::pi / 2);
     for (const int v : labelled) {
         const std::string text = scales::numbertext(static_cast<double>(hundredths(v)));
         const extended r = hundredths(v);
         const extended w = scales::helveticawidth(text, labelsize);
         figures::centredlabel(pdf, color, text, ch.ox + R * (r - 1) / (r + 1) - h / 2 - 0.04L,
-                              ch.oy + 0.06L + w / 2, labelsize, figures::pi / 2);
+                              ch.oy + 0.06L + w / 2, labelsize, up);
         const gamma g = reflection(0, r);
         const extended a = std::atan2(g.v, g.u);
         // 50 meets the rim 2.3 degrees from the axis, too near its neighbours.

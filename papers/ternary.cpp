@@ -6,6 +6,7 @@
 // the right side and of c up the left side, each label turned to lie along
 // its side and standing off it on the extension of its line.
 #include <cmath>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -60,31 +61,49 @@ void drawternarypaper(surface& pdf, TColor color, const pageframe& frame,
     const auto between = [](const point& p, const point& q, int k) {
         return point{p.x + (q.x - p.x) * k / 100, p.y + (q.y - p.y) * k / 100};
     };
-    // Both sets over one lattice: the fine lines end where the heavy ones do.
-    figures::lattice at;
-    at.reserve(3 * 100);
-    std::vector<surface::latticeline> heavy = {
-        at.of({A.x, A.y, B.x, B.y}), at.of({B.x, B.y, C.x, C.y}), at.of({C.x, C.y, A.x, A.y})};
+    // Both sets over one lattice: the fine lines end where the heavy ones
+    // do. A and B share their height, so every line across (c) lies at one
+    // height, the a and b lines start on the base, and the a line of k ends
+    // as high as the b line of k; each height is worked out once.
+    // xs: A, B, C, then for each k the ends cl, cr, ab, ac, ba, bc;
+    // ys: the base, C, then for each k the heights of cl and of ac.
+    const auto along = [](extended p, extended q, int k) { return p + (q - p) * k / 100; };
+    std::vector<extended> xs(3 + 6 * 99);
+    std::vector<extended> ys(2 + 2 * 99);
+    xs[0] = A.x;
+    xs[1] = B.x;
+    xs[2] = C.x;
+    ys[0] = A.y;
+    ys[1] = C.y;
+    for (int k = 1; k < 100; ++k) {
+        extended* x = &xs[3 + 6 * static_cast<std::size_t>(k - 1)];
+        x[0] = along(A.x, C.x, k);
+        x[1] = along(B.x, C.x, k);
+        x[2] = along(B.x, A.x, k);
+        x[3] = along(C.x, A.x, k);
+        x[4] = along(A.x, B.x, k);
+        x[5] = along(C.x, B.x, k);
+        extended* y = &ys[2 + 2 * static_cast<std::size_t>(k - 1)];
+        y[0] = along(A.y, C.y, k);
+        y[1] = along(C.y, A.y, k);
+    }
+    std::vector<surface::latticeline> heavy = {{0, 0, 1, 0}, {1, 0, 2, 1}, {2, 1, 0, 0}};
     std::vector<surface::latticeline> fine;
     heavy.reserve(3 + 3 * 9);
     fine.reserve(3 * 90);
-    for (int k = 1; k < 100; ++k) {
+    for (std::uint32_t k = 1; k < 100; ++k) {
         auto& set = k % 10 == 0 ? heavy : fine;
+        const std::uint32_t x = 3 + 6 * (k - 1);
+        const std::uint32_t y = 2 + 2 * (k - 1);
         // c = k %: across, from the left side to the right.
-        const point cl = between(A, C, k);
-        const point cr = between(B, C, k);
-        set.push_back(at.of({cl.x, cl.y, cr.x, cr.y}));
+        set.push_back({x, y, x + 1, y});
         // a = k %: from the base to the left side, parallel to the right side.
-        const point ab = between(B, A, k);
-        const point ac = between(C, A, k);
-        set.push_back(at.of({ab.x, ab.y, ac.x, ac.y}));
+        set.push_back({x + 2, 0, x + 3, y + 1});
         // b = k %: from the base to the right side, parallel to the left side.
-        const point ba = between(A, B, k);
-        const point bc = between(C, B, k);
-        set.push_back(at.of({ba.x, ba.y, bc.x, bc.y}));
+        set.push_back({x + 4, 0, x + 5, y + 1});
     }
     frame.begin(pdf);
-    at.draw(pdf, color, heavy);
+    pdf.drawlatticelines(color, xs, ys, heavy);
     // Each label's centre stands off its side by half its height and a
     // millimetre, along the extension of its line.
     const extended off = (scales::digitheight(labelsize) / 2 + 0.1L) / halfroot3;
@@ -101,7 +120,7 @@ void drawternarypaper(surface& pdf, TColor color, const pageframe& frame,
         figures::centredlabel(pdf, color, text, ca.x - off, ca.y, labelsize, up);
     }
     pdf.linewidth(0.01L);
-    at.draw(pdf, color, fine);
+    pdf.drawlatticelines(color, xs, ys, fine);
     pdf.enddoc();
 }
 

@@ -200,7 +200,7 @@ void fscalemain(surface& pdf, TColor color, const layout& l)
     for (std::size_t i = 0; i < labelled.size(); ++i) {
         const extended y = l.yheight(t.labelledy[i]);
         pdf.drawline(color, labelled[i] == 63.2, 0.8L, y, l.right, y);
-        pdf.textout(t.labelledtext[i], fonts::helvetica, 0.7L - t.labelledwidth[i], y - lift,
+        pdf.textout(t.labelledtext[i], scales::helveticafont, 0.7L - t.labelledwidth[i], y - lift,
                     labelsize, color, 0);
     }
 }
@@ -222,7 +222,7 @@ void yscalemain(surface& pdf, TColor color, const layout& l)
     for (int y = static_cast<int>(lowesty); y <= static_cast<int>(highesty); ++y) {
         const extended h = l.yheight(y);
         pdf.drawline(color, solidline, l.right, h, l.right + 0.25L, h);
-        pdf.textout(std::to_string(y), fonts::helvetica, l.right + 0.35L, h - lift, labelsize,
+        pdf.textout(std::to_string(y), scales::helveticafont, l.right + 0.35L, h - lift, labelsize,
                     color, 0);
     }
 }
@@ -282,14 +282,14 @@ void betascalemain(surface& pdf, TColor color, const layout& l, const betascale&
         if (x <= l.right && shown[i]) {
             pdf.drawline(color, solidline, x, b.line, x, b.line + 0.25L);
             const weibulltables& t = tables();
-            pdf.textout(t.betatext[i], fonts::helvetica, x - t.betawidth[i] / 2, b.line + 0.35L,
-                        labelsize, color, 0);
+            pdf.textout(t.betatext[i], scales::helveticafont, x - t.betawidth[i] / 2,
+                        b.line + 0.35L, labelsize, color, 0);
         }
     }
     // E: a cross of 0.4 cm, named.
     pdf.drawline(color, solidline, b.x - 0.2L, b.y, b.x + 0.2L, b.y);
     pdf.drawline(color, solidline, b.x, b.y - 0.2L, b.x, b.y + 0.2L);
-    pdf.textout("E", fonts::helvetica, b.x + 0.1L, b.y + 0.1L, labelsize, color, 0);
+    pdf.textout("E", scales::helveticafont, b.x + 0.1L, b.y + 0.1L, labelsize, color, 0);
 }
 
 void betascalefine(surface& pdf, TColor color, const layout& l, const betascale& b,

@@ -74,22 +74,25 @@ char32_t nextchar(std::string_view text, std::size_t& i)
 
 std::string pdfliteral(std::string_view utf8)
 {
-    std::string out;
-    out.reserve(utf8.size());
+    // Written into room for the longest outcome, four bytes (an octal escape)
+    // for every byte of the text, and cut to what was written.
+    std::string out(4 * utf8.size(), '\0');
+    char* p = out.data();
     for (std::size_t i = 0; i < utf8.size();) {
         const unsigned char b = towinansi(nextchar(utf8, i));
         if (b == '\\' || b == '(' || b == ')') {
-            out += '\\';
-            out += static_cast<char>(b);
+            *p++ = '\\';
+            *p++ = static_cast<char>(b);
         } else if (b < 0x20 || b == 0x7F) {
-            out += '\\';
-            out += static_cast<char>('0' + (b >> 6));
-            out += static_cast<char>('0' + ((b >> 3) & 7));
-            out += static_cast<char>('0' + (b & 7));
+            *p++ = '\\';
+            *p++ = static_cast<char>('0' + (b >> 6));
+            *p++ = static_cast<char>('0' + ((b >> 3) & 7));
+            *p++ = static_cast<char>('0' + (b & 7));
         } else {
-            out += static_cast<char>(b);
+            *p++ = static_cast<char>(b);
         }
     }
+    out.resize(static_cast<std::size_t>(p - out.data()));
     return out;
 }
 
