@@ -104,19 +104,13 @@ struct cairosink {
         if (pending && filling != filled) {
             flush();
         }
-        for (const bench::pathpart& p : s.parts) {
-            const double* v = p.v;
-            if (p.op == 'm') {
-                cairo_move_to(cr, v[0], v[1]);
-            } else if (p.op == 'l') {
-                cairo_line_to(cr, v[0], v[1]);
-            } else {
-                cairo_curve_to(cr, v[0], v[1], v[2], v[3], v[4], v[5]);
-            }
-        }
-        if (s.paint != 'S') {
-            cairo_close_path(cr);
-        }
+        bench::forparts(
+            s, [&](double x, double y) { cairo_move_to(cr, x, y); },
+            [&](double x, double y) { cairo_line_to(cr, x, y); },
+            [&](double x1, double y1, double x2, double y2, double x3, double y3) {
+                cairo_curve_to(cr, x1, y1, x2, y2, x3, y3);
+            },
+            [&] { cairo_close_path(cr); });
         pending = true;
         filling = filled;
     }

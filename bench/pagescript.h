@@ -68,6 +68,26 @@ std::string labelutf8(std::string_view text, bool symbol);
 // Our paper of that name drawn in black and read back.
 pagescript paperscript(std::string_view paper);
 
+// Calls move(x, y), line(x, y) and curve(x1, y1, x2, y2, x3, y3) for the
+// parts of a path step, in order, then close() where the step closes it.
+template <class Move, class Line, class Curve, class Close>
+void forparts(const pagestep& s, Move move, Line line, Curve curve, Close close)
+{
+    for (const pathpart& p : s.parts) {
+        const double* v = p.v;
+        if (p.op == 'm') {
+            move(v[0], v[1]);
+        } else if (p.op == 'l') {
+            line(v[0], v[1]);
+        } else {
+            curve(v[0], v[1], v[2], v[3], v[4], v[5]);
+        }
+    }
+    if (s.paint != 'S') {
+        close();
+    }
+}
+
 // Calls sink.width(w), sink.stroke(color), sink.fill(color), sink.dash(on),
 // sink.line(x1, y1, x2, y2), sink.drawpath(step) and sink.text(step) in the
 // page's order. A sink without dash() can replay only pages without dashed

@@ -101,19 +101,13 @@ struct podofosink {
         if (intext || (inpath && infill != filled)) {
             flush();
         }
-        for (const bench::pathpart& p : s.parts) {
-            const double* v = p.v;
-            if (p.op == 'm') {
-                painter.MoveTo(v[0], v[1]);
-            } else if (p.op == 'l') {
-                painter.LineTo(v[0], v[1]);
-            } else {
-                painter.CubicBezierTo(v[0], v[1], v[2], v[3], v[4], v[5]);
-            }
-        }
-        if (s.paint != 'S') {
-            painter.ClosePath();
-        }
+        bench::forparts(
+            s, [&](double x, double y) { painter.MoveTo(x, y); },
+            [&](double x, double y) { painter.LineTo(x, y); },
+            [&](double x1, double y1, double x2, double y2, double x3, double y3) {
+                painter.CubicBezierTo(x1, y1, x2, y2, x3, y3);
+            },
+            [&] { painter.ClosePath(); });
         inpath = true;
         infill = filled;
     }

@@ -144,19 +144,13 @@ struct qtsink {
         if (!pending.empty() || (inpath && filled != fills)) {
             flush();
         }
-        for (const bench::pathpart& p : s.parts) {
-            const double* v = p.v;
-            if (p.op == 'm') {
-                path.moveTo(v[0], v[1]);
-            } else if (p.op == 'l') {
-                path.lineTo(v[0], v[1]);
-            } else {
-                path.cubicTo(v[0], v[1], v[2], v[3], v[4], v[5]);
-            }
-        }
-        if (s.paint != 'S') {
-            path.closeSubpath();
-        }
+        bench::forparts(
+            s, [&](double x, double y) { path.moveTo(x, y); },
+            [&](double x, double y) { path.lineTo(x, y); },
+            [&](double x1, double y1, double x2, double y2, double x3, double y3) {
+                path.cubicTo(x1, y1, x2, y2, x3, y3);
+            },
+            [&] { path.closeSubpath(); });
         inpath = true;
         filled = fills;
     }
