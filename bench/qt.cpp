@@ -15,7 +15,6 @@
 #include <QPdfWriter>
 #include <QPen>
 #include <QTransform>
-#include <memory>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -213,16 +212,17 @@ std::string qtdocument(const bench::pagescript& script)
 
 void qtpage(benchmark::State& state, std::string_view paper)
 {
-    // QPdfWriter needs a QGuiApplication; without a display it paints offscreen.
+    // QPdfWriter needs a QGuiApplication; without a display it paints
+    // offscreen. One serves every page and is left to the process's end:
+    // destroyed among the statics at exit, after Qt's own, it crashes.
     static int argc = 1;
     static char name[] = "tarvelin_bench";
     static char* argv[] = {name, nullptr};
-    static std::unique_ptr<QGuiApplication> app;
     if (QCoreApplication::instance() == nullptr) {
         if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
             qputenv("QT_QPA_PLATFORM", "offscreen");
         }
-        app = std::make_unique<QGuiApplication>(argc, argv);
+        new QGuiApplication(argc, argv);
     }
     peerpage(state, "qt", paper, qtdocument);
 }
