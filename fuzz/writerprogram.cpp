@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
@@ -15,6 +16,7 @@
 #include <limits>
 #include <map>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <system_error>
@@ -435,6 +437,113 @@ void checklineset(decoder& in)
     }
 }
 
+// One of the figure papers' coarse calls (drawlatticelines, drawdots or
+// addcurvestopath), drawn twice over the same tables in a document of its
+// own, and the calls it stands for one by one in a second: both must end
+// with the same lines, the same error and the same document.
+void checkcoarse(decoder& in)
+{
+    const extended w = in.number(), h = in.number(), l = in.number(), r = in.number(),
+                   b = in.number(), t = in.number();
+    const int which = in.byte() % 3;
+    const TColor c = in.color();
+    const std::size_t xcount = 1 + in.byte() % 24;
+    const std::size_t ycount = 1 + in.byte() % 24;
+    std::vector<extended> xs(xcount);
+    std::vector<extended> ys(ycount);
+    for (extended& v : xs) {
+        v = in.number();
+    }
+    for (extended& v : ys) {
+        v = in.number();
+    }
+    const std::size_t count = std::min<std::size_t>(in.byte() % 80, runlinesleft);
+    runlinesleft -= count;
+    std::vector<surface::latticeline> lines(count);
+    for (surface::latticeline& line : lines) {
+        line = {static_cast<std::uint32_t>(in.byte() % xcount),
+                static_cast<std::uint32_t>(in.byte() % ycount),
+                static_cast<std::uint32_t>(in.byte() % xcount),
+                static_cast<std::uint32_t>(in.byte() % ycount)};
+    }
+    const extended diameter = in.number();
+    // The curves through the tables' points in turn.
+    const std::size_t points = 3 * (std::min(xcount, ycount) / 3);
+    const std::span<const extended> cxs(xs.data(), points);
+    const std::span<const extended> cys(ys.data(), points);
+    static constexpr std::array<const char*, 3> names = {"drawlatticelines", "drawdots",
+                                                         "addcurvestopath"};
+    tpdf coarse;
+    tpdf fine;
+    const auto open = [&](tpdf& pdf) { pdf.begindoc(w, h, l, r, b, t); };
+    const kind openedcoarse = outcomeof([&] { open(coarse); });
+    const kind openedfine = outcomeof([&] { open(fine); });
+    if (openedcoarse != openedfine) {
+        fault("begindoc gave two outcomes for one window");
+    }
+    if (openedcoarse != kind::none) {
+        coarse.begindoc(684, 1044, 0, 19, 0, 29);
+        fine.begindoc(684, 1044, 0, 19, 0, 29);
+    }
+    // Twice: the second time over the texts the first kept.
+    const auto draw = [&](surface& s) {
+        for (int time = 0; time < 2; ++time) {
+            if (which == 0) {
+                s.drawlatticelines(c, xs, ys, lines);
+            } else if (which == 1) {
+                s.drawdots(c, xs, std::span(ys).first(std::min<std::size_t>(ycount, 4)), diameter);
+            } else {
+                s.startpath(c, clWhite, 1, 1);
+                s.addcurvestopath(cxs, cys);
+                s.endpath(false, false);
+            }
+        }
+    };
+    const kind coarsethrew = outcomeof([&] { draw(coarse); });
+    // On the SVG surface too, which keeps its lines before a failing one as
+    // the PDF writer does: only what it throws is checked here, its
+    // document at the end.
+    try {
+        draw(*svg);
+    } catch (const EMathError&) {
+    } catch (const std::exception& e) {
+        fault(std::string("the SVG surface's ") + names[which] +
+              " threw an undocumented exception: " + e.what());
+    }
+    const kind finethrew = outcomeof([&] {
+        for (int time = 0; time < 2; ++time) {
+            if (which == 0) {
+                for (const surface::latticeline& line : lines) {
+                    fine.drawline(c, solidline, xs[line.x1], ys[line.y1], xs[line.x2], ys[line.y2]);
+                }
+            } else if (which == 1) {
+                dotsonebyone(fine, c, xs, std::span(ys).first(std::min<std::size_t>(ycount, 4)),
+                             diameter);
+            } else {
+                fine.startpath(c, clWhite, 1, 1);
+                for (std::size_t i = 0; i < points; i += 3) {
+                    fine.addcurvetopath(xs[i], ys[i], xs[i + 1], ys[i + 1], xs[i + 2], ys[i + 2]);
+                }
+                fine.endpath(false, false);
+            }
+        }
+    });
+    const std::string name = names[which];
+    if (coarsethrew != finethrew) {
+        fault(name + " and the calls it stands for threw differently");
+    }
+    if (coarse.linelist() != fine.linelist()) {
+        fault(name + " wrote other lines than the calls it stands for");
+    }
+    if (coarsethrew == kind::none) {
+        const kind endedcoarse = outcomeof([&] { coarse.enddoc(); });
+        const kind endedfine = outcomeof([&] { fine.enddoc(); });
+        if (endedcoarse != endedfine || coarse.text() != fine.text()) {
+            fault(name + " made another document than the calls it stands for");
+        }
+    }
+}
+
 void runops(tpdf& pdf, decoder& in, expectation& expected)
 {
     for (std::size_t n = 0; n < maxcalls && !in.done(); ++n) {
@@ -466,6 +575,10 @@ void runops(tpdf& pdf, decoder& in, expectation& expected)
         }
         if (op == 0xFC) {
             checklineset(in);
+            continue;
+        }
+        if (op == 0xFB) {
+            checkcoarse(in);
             continue;
         }
         if (op == 0xFD) {

@@ -396,7 +396,11 @@ private:
         request.acceptlanguage = req.get_header_value("Accept-Language");
         request.ifnonematch = req.get_header_value("If-None-Match");
         webresponse response = respond(request, config);
-        res.status = response.status;
+        // A range of a whole answer is the library's to make: its status
+        // (206, or 416 for a range past the end) is its own, never a 200
+        // with only part of the document, which a cache would keep as the
+        // whole.
+        res.status = response.status == 200 && !req.ranges.empty() ? -1 : response.status;
         std::string type;
         for (auto& [name, value] : response.headers) {
             if (name == "Content-Type") {
@@ -537,10 +541,14 @@ void eventloop::run()
     auto lastscan = clock::now();
     while (!stopping.load()) {
         const int n = ::epoll_wait(poller, events.data(), static_cast<int>(events.size()), 100);
+        // New connections are taken after the events of those already here,
+        // so that the ones that have closed are counted out before new ones
+        // are counted in against the limit.
+        bool arrived = false;
         for (int i = 0; i < n && !stopping.load(); ++i) {
             const int fd = events[static_cast<std::size_t>(i)].data.fd;
             if (fd == listener) {
-                acceptsome();
+                arrived = true;
                 continue;
             }
             if (fd == wake) {
@@ -561,6 +569,9 @@ void eventloop::run()
             if ((what & (EPOLLIN | EPOLLRDHUP | EPOLLHUP | EPOLLERR)) != 0) {
                 static_cast<void>(readable(c));
             }
+        }
+        if (arrived && !stopping.load()) {
+            acceptsome();
         }
         // Time-outs are checked a few times a second, not at every event.
         if (clock::now() - lastscan > std::chrono::milliseconds(100)) {

@@ -40,14 +40,14 @@ def check(condition, what, needssvg=False):
 
 
 def previewtext(driver):
-    """The SVG the page shows, as the browser writes it out."""
-    return driver.execute_script("""
+    """The SVG the page shows, as the browser writes it out, without the
+    page's own sizing of it (not cloned: a clone's style attribute would be
+    an inline style, which the page's policy refuses)."""
+    text = driver.execute_script("""
         const shown = document.querySelector('#preview-image svg');
-        if (!shown) { return null; }
-        const svg = shown.cloneNode(true);
-        svg.removeAttribute('style');  // the page's own sizing, not the paper's
-        return new XMLSerializer().serializeToString(svg);
+        return shown ? new XMLSerializer().serializeToString(shown) : null;
     """)
+    return re.sub(r'^(<svg[^>]*?) style="[^"]*"', r"\1", text) if text else None
 
 
 def asinpage(driver, text):
@@ -246,10 +246,13 @@ try:
             wanted = dict(values, paper=name, lang="en")
             webservice.waituntil(lambda: settings(driver) == wanted, 10)
             check(settings(driver) == wanted, "the address holds %s: %s" % (name, settings(driver)))
-            link = driver.current_url
-            driver.get("about:blank")
-            driver.get(link)
-            shown = waitpreview(driver)
+            tool = webservice.toolbytes(cli, [name] + args + ["--format", "svg"]).decode()
+            expected = asinpage(driver, tool)
+            # Its preview drawn, so that no answer is on its way when the
+            # link is opened anew.
+            webservice.waituntil(lambda: previewtext(driver) == expected, 15 if svg else 0)
+            driver.get(driver.current_url)
+            shown = webservice.waituntil(lambda: previewtext(driver) == expected, 15 if svg else 0)
             back = driver.execute_script(readback, list(values))
             check(back == {c: [v, True] for c, v in values.items()},
                   "the shared link of %s shows its options, enabled: %s" % (name, back))
@@ -258,9 +261,7 @@ try:
                                                  + "?" + urllib.parse.urlparse(href).query)
             check(status == 200 and body == webservice.toolbytes(cli, [name] + args),
                   "and its PDF is the tool's for %s" % " ".join([name] + args))
-            check(shown is not None and shown == asinpage(
-                      driver, webservice.toolbytes(cli, [name] + args + ["--format", "svg"]).decode()),
-                  "and its preview the tool's SVG", needssvg=True)
+            check(shown, "and its preview the tool's SVG for %s" % name, needssvg=True)
 
         # Every control by keyboard, in order, and a paper chosen by keys.
         driver.get(service.url + "/")

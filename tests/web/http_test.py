@@ -85,4 +85,17 @@ with webservice.Service(web) as service:
     check(same == len(cases), "%d of %d requests answered as the library answers them"
           % (same, len(cases)))
 
+    # A range is the library's to answer: 206 with those bytes, or 416,
+    # never a 200 with part of the document, which a cache would keep as
+    # the whole (a browser asks so to finish an answer it was cut off from).
+    whole = webservice.request(service.port, "/paper.pdf?paper=weibull")[2]
+    status, fields, body = webservice.request(service.port, "/paper.pdf?paper=weibull",
+                                              headers={"Range": "bytes=10-19"})
+    check(status == 206 and body == whole[10:20]
+          and fields.get("content-range") == ["bytes 10-19/%d" % len(whole)],
+          "a range: 206 with those bytes (%s, %s)" % (status, fields.get("content-range")))
+    status, _, body = webservice.request(service.port, "/paper.pdf?paper=weibull",
+                                         headers={"Range": "bytes=%d-" % (len(whole) + 10)})
+    check(status == 416 and body == b"", "a range past the end: 416 (%s)" % status)
+
 webservice.finish()
