@@ -330,7 +330,7 @@ std::vector<bool> fittinglabels(std::span<const scalelabel> labels,
     // starts after its end (plus the gap): the same answer as testing it
     // against each, found by halving.
     std::vector<bool> kept(n, false);
-    // The labels kept so far by start, then end, and each one's end plus the
+    // The labels kept so far by start (and end), and each one's end plus the
     // gap, worked out once. Only the indices move: the x87 unit copies an
     // extended value slowly.
     std::array<std::size_t, most> placed;
@@ -353,15 +353,15 @@ std::vector<bool> fittinglabels(std::span<const scalelabel> labels,
         if (low < count && !(to + gap <= labels[placed[low]].start)) {
             continue;
         }
+        // Those before it end before it, those from low on start after it:
+        // its place in the order is low.
         kept[i] = true;
         reach[i] = to + gap;
-        std::size_t k = count++;
-        for (; k > 0 && (labels[placed[k - 1]].start > from ||
-                         (labels[placed[k - 1]].start == from && ends[placed[k - 1]] > to));
-             --k) {
-            placed[k] = placed[k - 1];
-        }
-        placed[k] = i;
+        std::copy_backward(placed.begin() + static_cast<std::ptrdiff_t>(low),
+                           placed.begin() + static_cast<std::ptrdiff_t>(count),
+                           placed.begin() + static_cast<std::ptrdiff_t>(count + 1));
+        placed[low] = i;
+        ++count;
     }
     return kept;
 }
