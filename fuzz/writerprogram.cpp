@@ -459,8 +459,8 @@ void checkcoarse(decoder& in)
     }
     const std::size_t count = std::min<std::size_t>(in.byte() % 80, runlinesleft);
     runlinesleft -= count;
-    std::vector<surface::latticeline> lines(count);
-    for (surface::latticeline& line : lines) {
+    std::vector<surface::latticeline> set(count);
+    for (surface::latticeline& line : set) {
         line = {static_cast<std::uint32_t>(in.byte() % xcount),
                 static_cast<std::uint32_t>(in.byte() % ycount),
                 static_cast<std::uint32_t>(in.byte() % xcount),
@@ -489,7 +489,7 @@ void checkcoarse(decoder& in)
     const auto draw = [&](surface& s) {
         for (int time = 0; time < 2; ++time) {
             if (which == 0) {
-                s.drawlatticelines(c, xs, ys, lines);
+                s.drawlatticelines(c, xs, ys, set);
             } else if (which == 1) {
                 s.drawdots(c, xs, std::span(ys).first(std::min<std::size_t>(ycount, 4)), diameter);
             } else {
@@ -513,7 +513,7 @@ void checkcoarse(decoder& in)
     const kind finethrew = outcomeof([&] {
         for (int time = 0; time < 2; ++time) {
             if (which == 0) {
-                for (const surface::latticeline& line : lines) {
+                for (const surface::latticeline& line : set) {
                     fine.drawline(c, solidline, xs[line.x1], ys[line.y1], xs[line.x2], ys[line.y2]);
                 }
             } else if (which == 1) {

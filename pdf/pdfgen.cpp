@@ -1034,22 +1034,31 @@ namespace {
 // for the x87 control word it was written under.
 const std::string& matrixnumbers(extended angle)
 {
+    // The last few angles', as turnof keeps their cosines and sines; the
+    // text stays good until as many other angles have come.
     struct kept {
         extended angle = 0;
         std::uint16_t controlword = 0;
         std::string text;
     };
-    thread_local kept last;
+    constexpr unsigned slots = 8;
+    thread_local kept last[slots];
+    thread_local unsigned next = 0;
     const std::uint16_t word = x87controlword();
-    if (last.text.empty() || !(angle == last.angle) ||
-        std::signbit(angle) != std::signbit(last.angle) || word != last.controlword) {
-        const turn t = turnof(angle);
-        last.text = fixedtext(t.cos) + " " + fixedtext(t.sin) + " " + fixedtext(-t.sin) + " " +
-                    fixedtext(t.cos) + " ";
-        last.angle = angle;
-        last.controlword = word;
+    for (const kept& k : last) {
+        if (!k.text.empty() && angle == k.angle && std::signbit(angle) == std::signbit(k.angle) &&
+            word == k.controlword) {
+            return k.text;
+        }
     }
-    return last.text;
+    kept& k = last[next];
+    next = (next + 1) % slots;
+    const turn t = turnof(angle);
+    k.text = fixedtext(t.cos) + " " + fixedtext(t.sin) + " " + fixedtext(-t.sin) + " " +
+             fixedtext(t.cos) + " ";
+    k.angle = angle;
+    k.controlword = word;
+    return k.text;
 }
 
 }  // namespace

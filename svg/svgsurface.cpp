@@ -255,6 +255,9 @@ void svgsurface::begindoc(extended width, extended height, extended xleft, exten
         "<g fill=\"none\" stroke-linecap=\"butt\" stroke-linejoin=\"miter\" "
         "stroke-miterlimit=\"10\" font-family=\"" +
         std::string(svgsansfamily) + "\" xml:space=\"preserve\">\n";
+    // A new mapping: the lattice texts kept for the last page are not this one's.
+    latticex.worlds.clear();
+    latticey.worlds.clear();
     xmiddle = static_cast<double>((xleft + xright) / 2);
     xscale = static_cast<double>(sx);
     xhalf = static_cast<double>(widthmm / 2);
@@ -509,6 +512,27 @@ void svgsurface::textsof(numbertexts& into, std::span<const double> mms)
     }
 }
 
+template <typename Mm>
+void svgsurface::latticetexts::make(std::span<const extended> values, Mm mm)
+{
+    // The same values bit for bit: the texts stand (the last six bytes of an
+    // extended are padding).
+    const auto same = [](const extended& a, const extended& b) {
+        return std::memcmp(&a, &b, 10) == 0;
+    };
+    if (!worlds.empty() && worlds.size() == values.size() &&
+        std::equal(values.begin(), values.end(), worlds.begin(), same)) {
+        return;
+    }
+    worlds.clear();
+    std::vector<double> mms(values.size());
+    for (std::size_t i = 0; i < values.size(); ++i) {
+        mms[i] = mm(values[i]);
+    }
+    textsof(texts, mms);
+    worlds.assign(values.begin(), values.end());
+}
+
 // Each position's text once, then the lines as drawline writes them; where a
 // position fails, the lines go one by one, so that the ones before the
 // failing line are written as they would have been.
@@ -516,23 +540,15 @@ void svgsurface::drawlatticelines(TColor color, std::span<const extended> xs,
                                   std::span<const extended> ys, std::span<const latticeline> lines)
 {
     const tarvelin::extendedprecision precision;
-    numbertexts xtexts;
-    numbertexts ytexts;
     try {
-        std::vector<double> mm(xs.size());
-        for (std::size_t i = 0; i < xs.size(); ++i) {
-            mm[i] = xmm(xs[i]);
-        }
-        textsof(xtexts, mm);
-        mm.resize(ys.size());
-        for (std::size_t i = 0; i < ys.size(); ++i) {
-            mm[i] = ymm(ys[i]);
-        }
-        textsof(ytexts, mm);
+        latticex.make(xs, [&](const extended& x) { return xmm(x); });
+        latticey.make(ys, [&](const extended& y) { return ymm(y); });
     } catch (...) {
         surface::drawlatticelines(color, xs, ys, lines);
         return;
     }
+    const numbertexts& xtexts = latticex.texts;
+    const numbertexts& ytexts = latticey.texts;
     if (lines.empty()) {
         return;
     }
@@ -584,21 +600,21 @@ void svgsurface::drawdots(TColor color, std::span<const extended> xs, std::span<
     }
     // What openpath writes before the path and endpath after it.
     closeelement();
-    std::string head = "<path stroke=\"";
-    std::string tail = "Z\" fill=\"";
+    std::string pathhead = "<path stroke=\"";
+    std::string pathtail = "Z\" fill=\"";
     {
         const std::size_t before = body.size();
         colour(color);
         const std::string hex = body.substr(before);
         body.resize(before);
-        head += hex + "\" stroke-width=\"" + widthtext + "\" d=\"";
-        tail += hex + "\"/>\n";
+        pathhead += hex + "\" stroke-width=\"" + widthtext + "\" d=\"";
+        pathtail += hex + "\"/>\n";
     }
     for (std::size_t j = 0; j < ys.size(); ++j) {
         for (std::size_t i = 0; i < xs.size(); ++i) {
             const auto x = [&](int k) { return xtexts[5 * i + static_cast<std::size_t>(k)]; };
             const auto y = [&](int k) { return ytexts[5 * j + static_cast<std::size_t>(k)]; };
-            body += head;
+            body += pathhead;
             body += 'M';
             body += x(0);
             body += ' ';
@@ -611,7 +627,7 @@ void svgsurface::drawdots(TColor color, std::span<const extended> xs, std::span<
                     body += y(c[2 * p + 1]);
                 }
             }
-            body += tail;
+            body += pathtail;
         }
     }
     open = element::none;

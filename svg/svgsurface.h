@@ -96,6 +96,18 @@ private:
     };
     // Throws as number would, for the first value that fails.
     static void textsof(numbertexts& into, std::span<const double> mms);
+    // The texts of drawlatticelines' positions on one axis, kept for the
+    // page while the next set has the same positions: a paper draws its
+    // heavy and its fine lines over the same lattice.
+    struct latticetexts {
+        std::vector<extended> worlds;  // empty when nothing is kept
+        numbertexts texts;
+        // Throws as number would, keeping nothing.
+        template <typename Mm>
+        void make(std::span<const extended> values, Mm mm);
+    };
+    latticetexts latticex;
+    latticetexts latticey;
     void colour(TColor color);
     [[nodiscard]] double xmm(const extended& x) const;
     [[nodiscard]] double ymm(const extended& y) const;

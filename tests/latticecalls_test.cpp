@@ -114,6 +114,31 @@ TEST(LatticeLines, WriteWhatDrawlineWritesLineByLine)
     }
 }
 
+// The texts a surface keeps for a lattice are its page's: on the next page,
+// of another window, the same positions are somewhere else.
+template <typename S>
+void nextpagecase()
+{
+    const latticecase c = latticecases().front();
+    const auto page = [&](S& on, long double right) {
+        on.begindoc(2100, 2970, 0, right, 0, 29.7L);
+        on.drawlatticelines(red, c.xs, c.ys, latticelines);
+        on.enddoc();
+        return on.text();
+    };
+    const testutil::fixeddate date("0");
+    S twice;
+    page(twice, 21);
+    S once;
+    EXPECT_EQ(page(twice, 42), page(once, 42));
+}
+
+TEST(LatticeLines, AreDrawnAfreshOnTheNextPage)
+{
+    nextpagecase<tpdf>();
+    nextpagecase<svgsurface>();
+}
+
 // A dot as the dot paper drew it before it had drawdots.
 void finedot(surface& page, TColor color, long double cx, long double cy, long double d)
 {

@@ -676,7 +676,9 @@ bool eventloop::flush(connection& c)
     if (headend(c.in) != std::string::npos) {
         return answer(c);
     }
-    return readable(c);
+    // Whatever comes next, the loop hears of it: reading now would mostly
+    // find nothing, one call more for every request.
+    return true;
 }
 
 void eventloop::watch(connection& c, bool writing)
