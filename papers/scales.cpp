@@ -82,13 +82,15 @@ constexpr std::array<greekletter, 4> greek = {{
 
 // The width of one UTF-8 character in Helvetica: en dash and the common
 // width for any other character outside ASCII.
+// The width of a one-byte character; the common width for a control byte.
+int byteunits(unsigned char c)
+{
+    return c >= 32 && c < 127 ? helveticaascii[c - 32] : 556;
+}
+
 int helveticaunits(std::string_view character)
 {
-    if (character.size() == 1) {
-        const auto c = static_cast<unsigned char>(character[0]);
-        return c >= 32 && c < 127 ? helveticaascii[c - 32] : 556;
-    }
-    return 556;
+    return character.size() == 1 ? byteunits(static_cast<unsigned char>(character[0])) : 556;
 }
 
 std::size_t utf8length(unsigned char lead)
@@ -131,6 +133,13 @@ void forruns(std::string_view text, Each each)
         const std::size_t start = i;
         int units = 0;
         for (std::size_t length = 0; i < text.size(); i += length) {
+            const auto lead = static_cast<unsigned char>(text[i]);
+            if (lead < 0x80) {
+                // Most of a label: one byte, never Greek.
+                length = 1;
+                units += byteunits(lead);
+                continue;
+            }
             length = lengthat(i);
             if (greekat(text, i, length) != nullptr) {
                 break;
@@ -185,6 +194,12 @@ extended helveticawidth(std::string_view text, int size)
 {
     int total = 0;
     for (std::size_t i = 0; i < text.size();) {
+        const auto lead = static_cast<unsigned char>(text[i]);
+        if (lead < 0x80) {
+            total += byteunits(lead);
+            ++i;
+            continue;
+        }
         const std::size_t length =
             std::min(utf8length(static_cast<unsigned char>(text[i])), text.size() - i);
         total += helveticaunits(text.substr(i, length));

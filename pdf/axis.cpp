@@ -48,13 +48,17 @@ extended pageaxis::checkedpage(extended world) const
 void pageaxis::writeall(std::span<const extended> worlds, char (*texts)[textroom],
                         std::uint8_t* lengths) const
 {
+    // The widest route the processor has.
     static const bool batched = axisbatch::available();
+    static const axisbatch::width widest = axisbatch::available(axisbatch::width::eight)
+                                               ? axisbatch::width::eight
+                                               : axisbatch::width::four;
     const axisbatch::mapping map = doublemapping();
     for (std::size_t start = 0; start < worlds.size(); start += 64) {
         const std::size_t n = std::min<std::size_t>(64, worlds.size() - start);
         const std::uint64_t settled =
             batched ? axisbatch::writemany(worlds.data() + start, n & ~std::size_t{3}, map,
-                                           texts + start, lengths + start)
+                                           texts + start, lengths + start, widest)
                     : 0;
         for (std::size_t i = start; i < start + n; ++i) {
             if ((settled >> (i - start) & 1) == 0) {

@@ -1,5 +1,7 @@
 #include "pdf/axisbatch.h"
 
+#include <array>
+
 #include "pdf/fixedpoint.h"
 
 #if defined(__x86_64__) || defined(__i386__)
@@ -11,10 +13,12 @@ namespace tarvelin::axisbatch {
 
 #ifdef TARVELIN_AXISBATCH
 
-bool available()
+bool available(width w)
 {
-    static const bool has = __builtin_cpu_supports("avx2");
-    return has;
+    static const bool four = __builtin_cpu_supports("avx2");
+    static const bool eight =
+        four && __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw");
+    return w == width::four ? four : eight;
 }
 
 namespace {
@@ -156,12 +160,148 @@ __attribute__((target("avx2"), always_inline)) inline unsigned writefour(const d
     return settled;
 }
 
+// The value of each lane by its magnitude: values[0] below 100, values[1]
+// from 100, and so on, the masks marking 100, 1000, 10^4 and 10^5 reached.
+__attribute__((target("avx512f,avx512bw"), always_inline)) inline __m512d bymagnitude(
+    const __mmask8 (&masks)[4], const std::array<double, 5>& values)
+{
+    __m512d r = _mm512_set1_pd(values[0]);
+    for (int i = 0; i < 4; ++i) {
+        r = _mm512_mask_blend_pd(masks[i], r,
+                                 _mm512_set1_pd(values[static_cast<std::size_t>(i) + 1]));
+    }
+    return r;
+}
+
+// writefour's steps on eight values in AVX-512 registers, line for line.
+__attribute__((target("avx512f,avx512bw"), always_inline)) inline unsigned writeeight(
+    const double* w, const mapping& map, char (*texts)[32], std::uint8_t* lengths)
+{
+    const __m512d world = _mm512_loadu_pd(w);
+    const __m512d v =
+        _mm512_mul_pd(_mm512_sub_pd(world, _mm512_set1_pd(map.middle)), _mm512_set1_pd(map.ratio));
+    const __m512d a = _mm512_abs_pd(v);
+    const __m512d error = _mm512_add_pd(
+        _mm512_add_pd(_mm512_mul_pd(_mm512_set1_pd(map.worlderror), _mm512_abs_pd(world)),
+                      _mm512_set1_pd(map.fixederror)),
+        _mm512_mul_pd(_mm512_set1_pd(numtextdetail::relativeerror), a));
+    __mmask8 ok = _mm512_cmp_pd_mask(a, _mm512_set1_pd(999000.0), _CMP_LT_OQ) &
+                  _mm512_cmp_pd_mask(error, _mm512_set1_pd(1e-6), _CMP_LT_OQ) &
+                  _mm512_cmp_pd_mask(_mm512_sub_pd(a, _mm512_set1_pd(1e-5)), error, _CMP_GT_OQ);
+
+    const __mmask8 ge100 = _mm512_cmp_pd_mask(a, _mm512_set1_pd(100.0), _CMP_GE_OQ);
+    const __mmask8 ge1000 = _mm512_cmp_pd_mask(a, _mm512_set1_pd(1000.0), _CMP_GE_OQ);
+    const __mmask8 ge1e4 = _mm512_cmp_pd_mask(a, _mm512_set1_pd(1e4), _CMP_GE_OQ);
+    const __mmask8 ge1e5 = _mm512_cmp_pd_mask(a, _mm512_set1_pd(1e5), _CMP_GE_OQ);
+    const __mmask8 masks[4] = {ge100, ge1000, ge1e4, ge1e5};
+    const __m512d p = bymagnitude(masks, {1e4, 1e3, 1e2, 1e1, 1.0});
+    const __m512d inverse = bymagnitude(masks, {1e-4, 1e-3, 1e-2, 1e-1, 1.0});
+    const __m512d dropped = bymagnitude(masks, {1.0, 1e1, 1e2, 1e3, 1e4});
+
+    constexpr int down = _MM_FROUND_TO_NEG_INF | _MM_FROUND_NO_EXC;
+    const __m512d half = _mm512_add_pd(_mm512_mul_pd(a, p), _mm512_set1_pd(0.5));
+    const __m512d k = _mm512_roundscale_pd(half, down);
+    const __m512d rest = _mm512_sub_pd(half, k);
+    const __m512d margin = _mm512_add_pd(
+        _mm512_add_pd(_mm512_mul_pd(error, p),
+                      _mm512_mul_pd(_mm512_set1_pd(numtextdetail::estimatedkept), half)),
+        _mm512_set1_pd(numtextdetail::estimatedfloor));
+    ok &= _mm512_cmp_pd_mask(rest, margin, _CMP_GT_OQ) &
+          _mm512_cmp_pd_mask(rest, _mm512_sub_pd(_mm512_set1_pd(1.0), margin), _CMP_LT_OQ);
+
+    const __m512d whole =
+        _mm512_roundscale_pd(_mm512_add_pd(_mm512_mul_pd(k, inverse), _mm512_set1_pd(1e-7)), down);
+    const __m512d frac =
+        _mm512_sub_pd(_mm512_mul_pd(k, dropped), _mm512_mul_pd(whole, _mm512_set1_pd(1e4)));
+    ok &= _mm512_cmp_pd_mask(whole, _mm512_set1_pd(10000.0), _CMP_LT_OQ);
+    const __mmask8 negative = _mm512_cmp_pd_mask(v, _mm512_setzero_pd(), _CMP_LT_OQ) &
+                              _mm512_cmp_pd_mask(k, _mm512_setzero_pd(), _CMP_NEQ_OQ);
+    if (ok == 0) {
+        return 0;
+    }
+
+    const __m256i whole32 = _mm512_cvttpd_epi32(_mm512_maskz_mov_pd(ok, whole));
+    const __m256i frac32 = _mm512_cvttpd_epi32(_mm512_maskz_mov_pd(ok, frac));
+    __m512i x = _mm512_or_si512(_mm512_cvtepu32_epi64(whole32),
+                                _mm512_slli_epi64(_mm512_cvtepu32_epi64(frac32), 32));
+    const __m512i hundreds = _mm512_srli_epi32(_mm512_mullo_epi32(x, _mm512_set1_epi32(10486)), 20);
+    x = _mm512_or_si512(
+        hundreds,
+        _mm512_slli_epi32(_mm512_sub_epi32(x, _mm512_mullo_epi32(hundreds, _mm512_set1_epi32(100))),
+                          16));
+    const __m512i tens = _mm512_srli_epi16(_mm512_mullo_epi16(x, _mm512_set1_epi16(103)), 10);
+    x = _mm512_or_si512(
+        tens,
+        _mm512_slli_epi16(_mm512_sub_epi16(x, _mm512_mullo_epi16(tens, _mm512_set1_epi16(10))), 8));
+    x = _mm512_add_epi8(x, _mm512_set1_epi8('0'));
+
+    const __m512i w64 = _mm512_cvtepu32_epi64(whole32);
+    __m512i digits = _mm512_set1_epi64(1);
+    for (const long long limit : {9LL, 99LL, 999LL}) {
+        digits =
+            _mm512_mask_add_epi64(digits, _mm512_cmpgt_epi64_mask(w64, _mm512_set1_epi64(limit)),
+                                  digits, _mm512_set1_epi64(1));
+    }
+    const __m512i sign = _mm512_maskz_set1_epi64(negative, 1);
+    const __m512i point = _mm512_add_epi64(sign, digits);
+    const __m512i tail =
+        _mm512_or_si512(_mm512_set1_epi64('.'), _mm512_slli_epi64(_mm512_srli_epi64(x, 32), 8));
+    const __m512i wholechars =
+        _mm512_srlv_epi64(_mm512_and_si512(x, _mm512_set1_epi64(0xFFFFFFFF)),
+                          _mm512_slli_epi64(_mm512_sub_epi64(_mm512_set1_epi64(4), digits), 3));
+    const __m512i low =
+        _mm512_or_si512(_mm512_or_si512(_mm512_maskz_set1_epi64(negative, '-'),
+                                        _mm512_sllv_epi64(wholechars, _mm512_slli_epi64(sign, 3))),
+                        _mm512_sllv_epi64(tail, _mm512_slli_epi64(point, 3)));
+    const __m512i high = _mm512_srlv_epi64(
+        tail, _mm512_slli_epi64(_mm512_sub_epi64(_mm512_set1_epi64(8), point), 3));
+
+    const __m512i even = _mm512_unpacklo_epi64(low, high);  // lanes 0, 2, 4, 6
+    const __m512i odd = _mm512_unpackhi_epi64(low, high);   // lanes 1, 3, 5, 7
+    const auto store = [&](int slot, __m128i text) {
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(texts[slot]), text);
+    };
+    store(0, _mm512_extracti32x4_epi32(even, 0));
+    store(1, _mm512_extracti32x4_epi32(odd, 0));
+    store(2, _mm512_extracti32x4_epi32(even, 1));
+    store(3, _mm512_extracti32x4_epi32(odd, 1));
+    store(4, _mm512_extracti32x4_epi32(even, 2));
+    store(5, _mm512_extracti32x4_epi32(odd, 2));
+    store(6, _mm512_extracti32x4_epi32(even, 3));
+    store(7, _mm512_extracti32x4_epi32(odd, 3));
+    _mm_storel_epi64(reinterpret_cast<__m128i*>(lengths),
+                     _mm512_cvtepi64_epi8(_mm512_add_epi64(point, _mm512_set1_epi64(5))));
+    return ok;
+}
+
 }  // namespace
+
+static __attribute__((target("avx512f,avx512bw"))) std::uint64_t writemanywide(
+    const long double* worlds, std::size_t n, const mapping& map, char (*texts)[32],
+    std::uint8_t* lengths)
+{
+    std::uint64_t settled = 0;
+    std::size_t i = 0;
+    for (; i + 8 <= n; i += 8) {
+        double w[8];
+        for (int j = 0; j < 8; ++j) {
+            w[j] = static_cast<double>(worlds[i + static_cast<std::size_t>(j)]);
+        }
+        settled |= static_cast<std::uint64_t>(writeeight(w, map, texts + i, lengths + i)) << i;
+    }
+    if (i < n) {
+        settled |= writemany(worlds + i, n - i, map, texts + i, lengths + i, width::four) << i;
+    }
+    return settled;
+}
 
 __attribute__((target("avx2"))) std::uint64_t writemany(const long double* worlds, std::size_t n,
                                                         const mapping& map, char (*texts)[32],
-                                                        std::uint8_t* lengths)
+                                                        std::uint8_t* lengths, width w)
 {
+    if (w == width::eight) {
+        return writemanywide(worlds, n, map, texts, lengths);
+    }
     const lanemaps lanes{_mm256_set1_pd(map.middle), _mm256_set1_pd(map.ratio),
                          _mm256_set1_pd(map.worlderror), _mm256_set1_pd(map.fixederror)};
     std::uint64_t settled = 0;
@@ -189,13 +329,13 @@ __attribute__((target("avx2"))) unsigned writepoints(const long double& x1, cons
 
 #else
 
-bool available()
+bool available(width)
 {
     return false;
 }
 
 std::uint64_t writemany(const long double*, std::size_t, const mapping&, char (*)[32],
-                        std::uint8_t*)
+                        std::uint8_t*, width)
 {
     return 0;
 }

@@ -1,5 +1,6 @@
-// Coordinate texts four at a time, in AVX2 registers: the batch route of
-// pageaxis::writeall on processors that have it. Internal to the page writer.
+// Coordinate texts four at a time in AVX2 registers, or eight in AVX-512
+// ones: the batch route of pageaxis::writeall on processors that have it.
+// Internal to the page writer.
 //
 // Each value's text is decided as approxcoordchars decides it, from the
 // double estimate of the page value and its error bound alone (the bound is
@@ -23,15 +24,18 @@ struct mapping {
     double fixederror;
 };
 
-// Whether this processor runs the batch route.
-bool available();
+// The batch route four values at a time (AVX2) or eight (AVX-512), and
+// whether this processor runs it.
+enum class width { four, eight };
+bool available(width w = width::four);
 
 // The texts of the page values of worlds[0] to worlds[n - 1], n a multiple
 // of four and at most 64, into texts (16 bytes written into each slot),
-// their lengths into lengths. Returns the lanes settled, bit i for value i;
-// the slots of the others hold anything.
+// their lengths into lengths, w values at a time (available(w) must hold).
+// Returns the lanes settled, bit i for value i; the slots of the others
+// hold anything.
 std::uint64_t writemany(const long double* worlds, std::size_t n, const mapping& map,
-                        char (*texts)[32], std::uint8_t* lengths);
+                        char (*texts)[32], std::uint8_t* lengths, width w = width::four);
 
 // The mappings of two points' coordinates, x, y, x, y.
 struct pointmaps {

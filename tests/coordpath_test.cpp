@@ -168,6 +168,10 @@ TEST(ApproxCoord, BatchMatchesTheExtendedMapping)
     if (!axisbatch::available()) {
         std::cout << "no AVX2 here: the batch falls back to one value at a time\n";
     }
+    if (!axisbatch::available(axisbatch::width::eight)) {
+        std::cout << "no AVX-512 here: eight lanes at a time not tried\n";
+    }
+    int routes = 0;  // windows and widths in which a vector route settled anything
     std::mt19937_64 random(20261225);
     std::uniform_real_distribution<double> edge(-100, 100);
     std::uniform_real_distribution<double> size(10, 20000);
@@ -231,9 +235,32 @@ TEST(ApproxCoord, BatchMatchesTheExtendedMapping)
                               << ": \"" << got << "\" against \"" << want[i] << "\"";
             }
         }
+        // Each width the processor has, whichever writeall chose: the lanes
+        // each settles must hold the same texts.
+        for (const axisbatch::width w : {axisbatch::width::four, axisbatch::width::eight}) {
+            if (!axisbatch::available(w)) {
+                continue;
+            }
+            const std::size_t n = std::min<std::size_t>(64, worlds.size()) & ~std::size_t{3};
+            const std::uint64_t settled =
+                axisbatch::writemany(worlds.data(), n, axis.doublemapping(), texts, lengths, w);
+            routes += settled != 0 ? 1 : 0;
+            for (std::size_t i = 0; i < n; ++i) {
+                const std::string got(texts[i], lengths[i]);
+                if ((settled >> i & 1) != 0 && got != want[i] && ++failures <= 10) {
+                    ADD_FAILURE() << (w == axisbatch::width::four ? "four" : "eight")
+                                  << " lanes, window " << window << " world " << std::hexfloat
+                                  << worlds[i] << ": \"" << got << "\" against \"" << want[i]
+                                  << "\"";
+                }
+            }
+        }
     }
     EXPECT_EQ(failures, 0);
     EXPECT_GT(checked, 300U * 64);
+    const int widths = (axisbatch::available(axisbatch::width::four) ? 1 : 0) +
+                       (axisbatch::available(axisbatch::width::eight) ? 1 : 0);
+    EXPECT_GT(routes, 250 * widths);
 }
 
 }  // namespace
