@@ -219,6 +219,9 @@ public:
 
 private:
     void run();
+    // The events of n connections; true when new connections wait.
+    bool handle(const epoll_event* events, int n);
+    void settle();
     void acceptsome();
     void listen(bool on);
     // Each false when the connection went.
@@ -489,6 +492,13 @@ void eventloop::listen(bool on)
     listening = on;
 }
 
+void eventloop::settle()
+{
+    std::array<epoll_event, 64> events{};
+    const int n = ::epoll_wait(poller, events.data(), static_cast<int>(events.size()), 0);
+    static_cast<void>(handle(events.data(), n));
+}
+
 void eventloop::acceptsome()
 {
     // A few at a time, so that a burst of new connections does not starve
@@ -510,7 +520,14 @@ void eventloop::acceptsome()
             owner.fail();
             return;
         }
-        if (!owner.admit()) {
+        // At the limit, what has happened to this loop's connections since
+        // it last looked is seen first: one may have closed meanwhile.
+        bool admitted = owner.admit();
+        if (!admitted) {
+            settle();
+            admitted = owner.admit();
+        }
+        if (!admitted) {
             static_cast<void>(
                 ::send(fd, busyanswer.data(), busyanswer.size(), MSG_NOSIGNAL | MSG_DONTWAIT));
             ::close(fd);
@@ -544,33 +561,7 @@ void eventloop::run()
         // New connections are taken after the events of those already here,
         // so that the ones that have closed are counted out before new ones
         // are counted in against the limit.
-        bool arrived = false;
-        for (int i = 0; i < n && !stopping.load(); ++i) {
-            const int fd = events[static_cast<std::size_t>(i)].data.fd;
-            if (fd == listener) {
-                arrived = true;
-                continue;
-            }
-            if (fd == wake) {
-                continue;
-            }
-            const auto found = connections.find(fd);
-            if (found == connections.end()) {
-                continue;
-            }
-            connection& c = *found->second;
-            const std::uint32_t what = events[static_cast<std::size_t>(i)].events;
-            // A client gone while its answer waits for room is seen at the
-            // next send, rather than waking the loop until the time-out.
-            const bool gone = c.writing && (what & (EPOLLHUP | EPOLLERR)) != 0;
-            if (((what & EPOLLOUT) != 0 || gone) && !flush(c)) {
-                continue;
-            }
-            if ((what & (EPOLLIN | EPOLLRDHUP | EPOLLHUP | EPOLLERR)) != 0) {
-                static_cast<void>(readable(c));
-            }
-        }
-        if (arrived && !stopping.load()) {
+        if (handle(events.data(), n) && !stopping.load()) {
             acceptsome();
         }
         // Time-outs are checked a few times a second, not at every event.
@@ -581,6 +572,37 @@ void eventloop::run()
         }
     }
     listen(false);
+}
+
+bool eventloop::handle(const epoll_event* events, int n)
+{
+    bool arrived = false;
+    for (int i = 0; i < n && !stopping.load(); ++i) {
+        const int fd = events[i].data.fd;
+        if (fd == listener) {
+            arrived = true;
+            continue;
+        }
+        if (fd == wake) {
+            continue;
+        }
+        const auto found = connections.find(fd);
+        if (found == connections.end()) {
+            continue;
+        }
+        connection& c = *found->second;
+        const std::uint32_t what = events[i].events;
+        // A client gone while its answer waits for room is seen at the
+        // next send, rather than waking the loop until the time-out.
+        const bool gone = c.writing && (what & (EPOLLHUP | EPOLLERR)) != 0;
+        if (((what & EPOLLOUT) != 0 || gone) && !flush(c)) {
+            continue;
+        }
+        if ((what & (EPOLLIN | EPOLLRDHUP | EPOLLHUP | EPOLLERR)) != 0) {
+            static_cast<void>(readable(c));
+        }
+    }
+    return arrived;
 }
 
 bool eventloop::readable(connection& c)
