@@ -28,7 +28,7 @@ dotgrid dotsof(const pageframe& frame, const paperoptions& options)
     const extended diameter = (options.dot != 0 ? options.dot : owndotdiameter) / 10;
     // The dots themselves stay inside the margin.
     const auto count = [&](extended half) {
-        return static_cast<int>(std::floor((2 * half - diameter) / pitch + 1e-9L));
+        return figures::floorcount((2 * half - diameter) / pitch + 1e-9L);
     };
     return {pitch, diameter, count(room.halfwidth), count(room.halfheight)};
 }

@@ -3,6 +3,7 @@
 // cubic Bezier segments of a bounded error, and whole degrees' cosines.
 #pragma once
 
+#include <cmath>
 #include <cstdint>
 #include <span>
 #include <string>
@@ -102,6 +103,23 @@ struct turn {
 };
 void centredlabel(surface& pdf, TColor color, const std::string& text, extended x, extended y,
                   int size, const turn& by);
+
+// static_cast<int>(std::floor(x)) for the counts of a grid, without the two
+// switches of the x87 rounding mode that floor and the conversion each make
+// (they cost more than the rest of a small page's arithmetic).
+inline int floorcount(extended x)
+{
+    if (!(x >= 0 && x < 2147483647.0L)) {
+        return static_cast<int>(std::floor(x));
+    }
+    // The double rounds to nearest; where it rounded up to a whole number
+    // past x, one less.
+    int n = static_cast<int>(static_cast<double>(x));
+    if (static_cast<extended>(n) > x) {
+        --n;
+    }
+    return n;
+}
 
 // pi in extended precision.
 inline constexpr extended pi = 3.14159265358979323846L;

@@ -35,11 +35,10 @@ hexgrid hexof(const pageframe& frame, const paperoptions& options)
     const extended side = pitch / root3;
     // Rows of hexagons 1.5 sides apart reach 3 rows + 1 half sides up; with
     // more than one row every other row is moved half a pitch across.
-    int rows = static_cast<int>(std::floor((4 * room.halfheight / side - 1) / 3 + 1e-9L));
-    int columns =
-        static_cast<int>(std::floor(2 * room.halfwidth / pitch - (rows > 1 ? 0.5L : 0) + 1e-9L));
+    int rows = figures::floorcount((4 * room.halfheight / side - 1) / 3 + 1e-9L);
+    int columns = figures::floorcount(2 * room.halfwidth / pitch - (rows > 1 ? 0.5L : 0) + 1e-9L);
     if (columns < 1 && rows > 1) {
-        columns = static_cast<int>(std::floor(2 * room.halfwidth / pitch + 1e-9L));
+        columns = figures::floorcount(2 * room.halfwidth / pitch + 1e-9L);
         rows = columns >= 1 ? 1 : rows;
     }
     return {pitch, side, columns, rows};

@@ -32,8 +32,8 @@ isogrid isoof(const pageframe& frame, const paperoptions& options)
     const tarvelin::extendedprecision precision;
     const figures::sheet room = figures::sheetof(frame);
     const extended pitch = (options.pitch != 0 ? options.pitch : ownisometricpitch) / 10;
-    return {pitch, static_cast<int>(std::floor(room.halfwidth / (pitch * halfroot3) + 1e-9L)),
-            static_cast<int>(std::floor(room.halfheight / pitch + 1e-9L))};
+    return {pitch, figures::floorcount(room.halfwidth / (pitch * halfroot3) + 1e-9L),
+            figures::floorcount(room.halfheight / pitch + 1e-9L)};
 }
 
 }  // namespace

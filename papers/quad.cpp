@@ -27,8 +27,8 @@ quadgrid quadof(const pageframe& frame, const paperoptions& options)
     const tarvelin::extendedprecision precision;
     const figures::sheet room = figures::sheetof(frame);
     return {options.perinch != 0 ? options.perinch : ownperinch,
-            static_cast<int>(std::floor(2 * room.halfwidth / inch + 1e-9L)),
-            static_cast<int>(std::floor(2 * room.halfheight / inch + 1e-9L))};
+            figures::floorcount(2 * room.halfwidth / inch + 1e-9L),
+            figures::floorcount(2 * room.halfheight / inch + 1e-9L)};
 }
 
 // The positions of every square's line, centre + (i - count / 2) * square:

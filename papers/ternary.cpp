@@ -30,7 +30,7 @@ int sideof(const pageframe& frame)
     const figures::sheet room = figures::sheetof(frame);
     const extended across = 2 * (room.halfwidth - labelroom);
     const extended up = 2 * (room.halfheight - labelroom) / halfroot3;
-    return static_cast<int>(std::floor(std::min(across, up) + 1e-9L));
+    return figures::floorcount(std::min(across, up) + 1e-9L);
 }
 
 }  // namespace

@@ -712,3 +712,24 @@ TEST(FigureTrigonometry, CosineAndSineAreTheLibrarysToTheLastBitOrTwo)
     // Far out, the library itself.
     EXPECT_EQ(figures::cosandsine(1e12L).s, std::sin(1e12L));
 }
+
+namespace {
+
+// The grid counts' floor, at and beside whole numbers, where a double rounds
+// an extended value up to the next whole number or down onto it.
+TEST(FloorCount, IsTheFloorOfTheExtendedValue)
+{
+    const tarvelin::extendedprecision precision;
+    std::vector<long double> values = {0, 0.5L, 1, -0.5L, -1, -2.5L, 2147483646.5L};
+    for (const long double n : {1.0L, 7.0L, 8.0L, 29.0L, 1000.0L, 65536.0L, 2147483646.0L}) {
+        for (const long double x : {n, std::nextafter(n, 0.0L), std::nextafter(n, 1e10L),
+                                    n - 1e-18L * n, n + 1e-18L * n}) {
+            values.push_back(x);
+        }
+    }
+    for (const long double x : values) {
+        EXPECT_EQ(figures::floorcount(x), static_cast<int>(std::floor(x))) << std::hexfloat << x;
+    }
+}
+
+}  // namespace
