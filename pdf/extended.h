@@ -3,7 +3,10 @@
 // target whose long double is anything else must not build.
 #pragma once
 
+#include <algorithm>
+#include <cstring>
 #include <limits>
+#include <span>
 
 namespace tarvelin {
 
@@ -13,5 +16,16 @@ static_assert(std::numeric_limits<long double>::digits == 64 &&
               "(x86-64 Linux or MinGW-w64); the document numbers would change otherwise");
 
 using extended = long double;
+
+// Whether a and b hold the same values bit for bit (the last six bytes of an
+// extended are padding): a table of positions worked out for a and kept
+// still stands for b.
+inline bool samebits(std::span<const extended> a, std::span<const extended> b)
+{
+    return a.size() == b.size() &&
+           std::equal(a.begin(), a.end(), b.begin(), [](const extended& x, const extended& y) {
+               return std::memcmp(&x, &y, 10) == 0;
+           });
+}
 
 }  // namespace tarvelin

@@ -677,13 +677,8 @@ constexpr std::size_t largestreserve = std::size_t{16} << 20;
 
 void pagewriter::latticetexts::make(const pageaxis& axis, std::span<const extended> values)
 {
-    // The same values bit for bit: the texts stand (the last six bytes of
-    // an extended are padding).
-    const auto same = [](const extended& a, const extended& b) {
-        return std::memcmp(&a, &b, 10) == 0;
-    };
-    if (!worlds.empty() && worlds.size() == values.size() &&
-        std::equal(values.begin(), values.end(), worlds.begin(), same)) {
+    // The same values bit for bit: the texts stand.
+    if (!worlds.empty() && samebits(values, worlds)) {
         return;
     }
     worlds.clear();

@@ -515,13 +515,8 @@ void svgsurface::textsof(numbertexts& into, std::span<const double> mms)
 template <typename Mm>
 void svgsurface::latticetexts::make(std::span<const extended> values, Mm mm)
 {
-    // The same values bit for bit: the texts stand (the last six bytes of an
-    // extended are padding).
-    const auto same = [](const extended& a, const extended& b) {
-        return std::memcmp(&a, &b, 10) == 0;
-    };
-    if (!worlds.empty() && worlds.size() == values.size() &&
-        std::equal(values.begin(), values.end(), worlds.begin(), same)) {
+    // The same values bit for bit: the texts stand.
+    if (!worlds.empty() && samebits(values, worlds)) {
         return;
     }
     worlds.clear();
