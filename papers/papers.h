@@ -176,7 +176,6 @@ void drawnormalpaperin(surface& pdf, TColor color, const pageframe& frame);
 void drawlognormalpaperin(surface& pdf, TColor color, const pageframe& frame);
 void drawweibullpaperin(surface& pdf, TColor color, const pageframe& frame);
 void drawgumbelpaperin(surface& pdf, TColor color, const pageframe& frame);
-// With decade counts; across is used by loglog only.
 // With their decade counts.
 void drawlogpaperwith(surface& pdf, TColor color, const pageframe& frame,
                       const paperoptions& options);

@@ -757,20 +757,9 @@ void pagewriter::drawdots(TColor color, std::span<const extended> xs, std::span<
         return;
     }
     const dotshape dot(diameter);
-    // The five positions of every dot's column and row, as surface::drawdots
-    // works them out.
-    std::vector<extended> xplaces(5 * xs.size());
-    std::vector<extended> yplaces(5 * ys.size());
-    for (std::size_t i = 0; i < xs.size(); ++i) {
-        const extended& x = xs[i];
-        const extended at[5] = {x + dot.r, x + dot.kr, x, x - dot.kr, x - dot.r};
-        std::copy(std::begin(at), std::end(at), xplaces.begin() + 5 * i);
-    }
-    for (std::size_t j = 0; j < ys.size(); ++j) {
-        const extended& y = ys[j];
-        const extended at[5] = {y, y + dot.kr, y + dot.r, y - dot.kr, y - dot.r};
-        std::copy(std::begin(at), std::end(at), yplaces.begin() + 5 * j);
-    }
+    // The five positions of every dot's column and row.
+    const std::vector<extended> xplaces = dot.placesabout(xs, true);
+    const std::vector<extended> yplaces = dot.placesabout(ys, false);
     try {
         xlattice.make(xaxis, xplaces);
         ylattice.make(yaxis, yplaces);
@@ -1029,31 +1018,12 @@ namespace {
 // for the x87 control word it was written under.
 const std::string& matrixnumbers(extended angle)
 {
-    // The last few angles', as turnof keeps their cosines and sines; the
-    // text stays good until as many other angles have come.
-    struct kept {
-        extended angle = 0;
-        std::uint16_t controlword = 0;
-        std::string text;
-    };
-    constexpr unsigned slots = 8;
-    thread_local kept last[slots];
-    thread_local unsigned next = 0;
-    const std::uint16_t word = x87controlword();
-    for (const kept& k : last) {
-        if (!k.text.empty() && angle == k.angle && std::signbit(angle) == std::signbit(k.angle) &&
-            word == k.controlword) {
-            return k.text;
-        }
-    }
-    kept& k = last[next];
-    next = (next + 1) % slots;
-    const turn t = turnof(angle);
-    k.text = fixedtext(t.cos) + " " + fixedtext(t.sin) + " " + fixedtext(-t.sin) + " " +
-             fixedtext(t.cos) + " ";
-    k.angle = angle;
-    k.controlword = word;
-    return k.text;
+    thread_local perangle<std::string> kept;
+    return kept.get(angle, [](extended a) {
+        const turn t = turnof(a);
+        return fixedtext(t.cos) + " " + fixedtext(t.sin) + " " + fixedtext(-t.sin) + " " +
+               fixedtext(t.cos) + " ";
+    });
 }
 
 }  // namespace

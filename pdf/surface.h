@@ -9,9 +9,11 @@
 // along one axis is one call, not one call a line.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <span>
 #include <string>
+#include <vector>
 
 #include "pdf/colors.h"
 #include "pdf/extended.h"
@@ -42,6 +44,26 @@ struct dotshape {
     // A dot's points are x[i] about x of { x + r, x + kr, x, x - kr, x - r }
     // and y[j] about y of { y, y + kr, y + r, y - kr, y - r }: it starts at
     // (x[0], y[0]) and runs through these four curves, x, y, x, y, x, y.
+    [[nodiscard]] std::array<extended, 5> xsabout(const extended& x) const
+    {
+        return {x + r, x + kr, x, x - kr, x - r};
+    }
+    [[nodiscard]] std::array<extended, 5> ysabout(const extended& y) const
+    {
+        return {y, y + kr, y + r, y - kr, y - r};
+    }
+    // The five of every centre in turn: xsabout's, or ysabout's when !across.
+    [[nodiscard]] std::vector<extended> placesabout(std::span<const extended> centres,
+                                                    bool across) const
+    {
+        std::vector<extended> places;
+        places.reserve(5 * centres.size());
+        for (const extended& c : centres) {
+            const std::array<extended, 5> five = across ? xsabout(c) : ysabout(c);
+            places.insert(places.end(), five.begin(), five.end());
+        }
+        return places;
+    }
     static constexpr int curves[4][6] = {
         {0, 1, 1, 2, 2, 2}, {3, 2, 4, 1, 4, 0}, {4, 3, 3, 4, 2, 4}, {1, 4, 0, 3, 0, 0}};
 };
@@ -55,8 +77,8 @@ void dotsonebyone(Paths& to, TColor color, std::span<const extended> xs,
     const dotshape dot(diameter);
     for (const extended& cy : ys) {
         for (const extended& cx : xs) {
-            const extended x[5] = {cx + dot.r, cx + dot.kr, cx, cx - dot.kr, cx - dot.r};
-            const extended y[5] = {cy, cy + dot.kr, cy + dot.r, cy - dot.kr, cy - dot.r};
+            const std::array<extended, 5> x = dot.xsabout(cx);
+            const std::array<extended, 5> y = dot.ysabout(cy);
             to.startpath(color, color, x[0], y[0]);
             for (const auto& c : dotshape::curves) {
                 to.addcurvetopath(x[c[0]], y[c[1]], x[c[2]], y[c[3]], x[c[4]], y[c[5]]);

@@ -574,21 +574,16 @@ void svgsurface::drawdots(TColor color, std::span<const extended> xs, std::span<
     numbertexts xtexts;  // the five of column i from slot 5 i
     numbertexts ytexts;
     try {
-        std::vector<double> mm;
-        mm.reserve(5 * std::max(xs.size(), ys.size()));
-        for (const extended& cx : xs) {
-            for (const extended& x : {cx + dot.r, cx + dot.kr, cx, cx - dot.kr, cx - dot.r}) {
-                mm.push_back(xmm(x));
+        // The five positions of every dot's column and row, in millimetres.
+        const auto mmof = [&](const std::vector<extended>& places, bool across) {
+            std::vector<double> mm(places.size());
+            for (std::size_t i = 0; i < places.size(); ++i) {
+                mm[i] = across ? xmm(places[i]) : ymm(places[i]);
             }
-        }
-        textsof(xtexts, mm);
-        mm.clear();
-        for (const extended& cy : ys) {
-            for (const extended& y : {cy, cy + dot.kr, cy + dot.r, cy - dot.kr, cy - dot.r}) {
-                mm.push_back(ymm(y));
-            }
-        }
-        textsof(ytexts, mm);
+            return mm;
+        };
+        textsof(xtexts, mmof(dot.placesabout(xs, true), true));
+        textsof(ytexts, mmof(dot.placesabout(ys, false), false));
     } catch (...) {
         surface::drawdots(color, xs, ys, diameter);
         return;

@@ -38,6 +38,19 @@ drawn drawnpaper(const char* name, const char* size = nullptr, const paperoption
     return readback(pdf.text());
 }
 
+// A Smith chart's real axis: the one horizontal line as long as the chart
+// is wide; nullptr when there is none.
+const segment* realaxis(const drawn& d)
+{
+    const segment* axis = nullptr;
+    for (const segment& s : d.segments) {
+        if (s.horizontal() && (axis == nullptr || s.x2 - s.x1 > axis->x2 - axis->x1)) {
+            axis = &s;
+        }
+    }
+    return axis;
+}
+
 // The drawn paper's room inside the 10 mm margin, in points from the page's centre.
 double halfroom(double mediaside)
 {
@@ -420,13 +433,7 @@ TEST(SmithChart, EveryCircleAndArcIsItsFormulasAndEndsAtItsCoarserLine)
             options.admittance = admittance;
             const drawn d = drawnpaper("smith", size, options);
             const std::string what = std::string(size ? size : "own") + (admittance ? " y" : "");
-            // The real axis is the one horizontal line as long as the chart is wide.
-            const segment* axis = nullptr;
-            for (const segment& s : d.segments) {
-                if (s.horizontal() && (axis == nullptr || s.x2 - s.x1 > axis->x2 - axis->x1)) {
-                    axis = &s;
-                }
-            }
+            const segment* axis = realaxis(d);
             ASSERT_NE(axis, nullptr);
             const double R = (axis->x2 - axis->x1) / 2;
             const double ox = (axis->x1 + axis->x2) / 2;
@@ -518,12 +525,7 @@ TEST(SmithChart, EveryCircleAndArcIsItsFormulasAndEndsAtItsCoarserLine)
 TEST(SmithChart, LabelsAtTheirValuesAlongTheAxisAndTheRim)
 {
     const drawn d = drawnpaper("smith");
-    const segment* axis = nullptr;
-    for (const segment& s : d.segments) {
-        if (s.horizontal() && (axis == nullptr || s.x2 - s.x1 > axis->x2 - axis->x1)) {
-            axis = &s;
-        }
-    }
+    const segment* axis = realaxis(d);
     ASSERT_NE(axis, nullptr);
     const double R = (axis->x2 - axis->x1) / 2;
     const double ox = (axis->x1 + axis->x2) / 2;
@@ -560,12 +562,7 @@ TEST(SmithChart, UnitCircleRendersAsACircleToAPixel)
     findpaper("smith")->draw(pdf, clBlack);
     testutil::writefile(dir.file("smith.pdf"), pdf.text());
     const drawn d = readback(pdf.text());
-    const segment* axis = nullptr;
-    for (const segment& s : d.segments) {
-        if (s.horizontal() && (axis == nullptr || s.x2 - s.x1 > axis->x2 - axis->x1)) {
-            axis = &s;
-        }
-    }
+    const segment* axis = realaxis(d);
     ASSERT_NE(axis, nullptr);
     const testutil::grayimage image = testutil::render(dir.file("smith.pdf"), 254);
     const double scale = 254 / 72.0;

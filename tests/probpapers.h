@@ -52,21 +52,8 @@ struct drawing {
     std::vector<label> labels;
 };
 
-inline std::vector<double> numbers(const std::string& line)
-{
-    std::istringstream in(line);
-    std::vector<double> out;
-    double v = 0;
-    while (in >> v) {
-        out.push_back(v);
-    }
-    return out;
-}
-
-inline bool endswith(const std::string& s, const std::string& tail)
-{
-    return s.size() >= tail.size() && s.compare(s.size() - tail.size(), tail.size(), tail) == 0;
-}
+using testutil::endswith;
+using testutil::operands;
 
 // A label as a scale's value: the writer's en dash (0x96) is a minus, the
 // Symbol font's b is beta, and texts that are no value nor a name the tests
@@ -103,17 +90,17 @@ inline drawing readback(const std::string& document)
     bool symbol = false;
     for (const std::string& l : testutil::contentlines(document)) {
         if (endswith(l, " w")) {
-            width = numbers(l).at(0);
+            width = operands(l).at(0);
         } else if (l == "[2 2] 0 d") {
             dashed = true;
         } else if (l == "[] 0 d") {
             dashed = false;
         } else if (endswith(l, " m") && l.find("BT") == std::string::npos) {
-            const auto n = numbers(l);
+            const auto n = operands(l);
             mx = n.at(0);
             my = n.at(1);
         } else if (endswith(l, " l")) {
-            const auto n = numbers(l);
+            const auto n = operands(l);
             lx = n.at(0);
             ly = n.at(1);
         } else if (l == "S") {
@@ -124,14 +111,14 @@ inline drawing readback(const std::string& document)
                 text.after = d.lines.size() - 1;
             }
         } else if (endswith(l, " Tf")) {
-            text.size = static_cast<int>(numbers(l.substr(l.find(' '))).at(0));
+            text.size = static_cast<int>(operands(l.substr(l.find(' '))).at(0));
             symbol = l.rfind("/F13 ", 0) == 0;
         } else if (endswith(l, " Td")) {
-            const auto n = numbers(l);
+            const auto n = operands(l);
             text.x = n.at(0);
             text.y = n.at(1);
         } else if (endswith(l, " Tm")) {
-            const auto n = numbers(l);
+            const auto n = operands(l);
             text.upwards = n.at(0) == 0 && n.at(1) == 1;
             text.x = n.at(4);
             text.y = n.at(5);
