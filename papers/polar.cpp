@@ -81,33 +81,46 @@ void drawpolarpaper(surface& pdf, TColor color, const pageframe& frame, const pa
         figures::circle(pdf, color, room.cx, room.cy, r);
     }
     // Both sets of rays over one lattice, the fine ones reusing the heavy
-    // ones' positions' texts: ray v from point(v, from) to point(v, R) is
-    // the line from position 2v to position 2v + 1.
-    std::array<extended, 360> cosines;
-    std::array<extended, 360> sines;
-    for (int v = 0; v < 360; ++v) {
-        cosines[static_cast<std::size_t>(v)] = figures::cosdegrees(v + zero);
-        sines[static_cast<std::size_t>(v)] = figures::sindegrees(v + zero);
-    }
-    std::vector<extended> rayxs(2 * 360);
-    std::vector<extended> rayys(2 * 360);
-    std::vector<surface::latticeline> heavy;
-    std::vector<surface::latticeline> fine;
-    heavy.reserve(36);
-    fine.reserve(324);
+    // ones' positions' texts. The circle's symmetry makes the cosine of a
+    // and of -a the same value, and the sine of a and of 180 - a, and two
+    // such rays start equally far out (the angles add up to a multiple of
+    // ten): their ends share a position on that axis, so half the positions
+    // are worked out and written. Position 2k of a table is a ray's start,
+    // 2k + 1 its end, at the cosine's angle k = 0 ... 180 across, at the
+    // sine's angle k - 90 up.
+    std::array<extended, 2 * 181> rayxs;
+    std::array<extended, 2 * 181> rayys;
+    std::array<bool, 181> seenx{};
+    std::array<bool, 181> seeny{};
+    std::array<surface::latticeline, 360> rays;
     {
         const extended cx = room.cx;
         const extended cy = room.cy;
-        for (std::size_t v = 0; v < 360; ++v) {
+        for (std::uint32_t v = 0; v < 360; ++v) {
+            const std::uint32_t a = (v + static_cast<std::uint32_t>(zero)) % 360;
+            const std::uint32_t across = a <= 180 ? a : 360 - a;
+            const std::uint32_t up = a <= 90 ? a + 90 : a < 270 ? 270 - a : a - 270;
             const extended from = v % 10 == 0 ? 0 : v % 5 == 0 ? 1 : 2;
-            rayxs[2 * v] = cx + from * cosines[v];
-            rayys[2 * v] = cy + from * sines[v];
-            rayxs[2 * v + 1] = cx + R * cosines[v];
-            rayys[2 * v + 1] = cy + R * sines[v];
+            if (!seenx[across]) {
+                seenx[across] = true;
+                const extended c = figures::cosdegrees(static_cast<int>(a));
+                rayxs[2 * across] = cx + from * c;
+                rayxs[2 * across + 1] = cx + R * c;
+            }
+            if (!seeny[up]) {
+                seeny[up] = true;
+                const extended s = figures::sindegrees(static_cast<int>(a));
+                rayys[2 * up] = cy + from * s;
+                rayys[2 * up + 1] = cy + R * s;
+            }
+            rays[v] = {2 * across, 2 * up, 2 * across + 1, 2 * up + 1};
         }
     }
-    for (std::uint32_t v = 0; v < 360; ++v) {
-        (v % 10 == 0 ? heavy : fine).push_back({2 * v, 2 * v, 2 * v + 1, 2 * v + 1});
+    // Every tenth ray heavy, the rest fine, each in the order of its angle.
+    std::array<surface::latticeline, 36> heavy;
+    std::array<surface::latticeline, 324> fine;
+    for (std::size_t v = 0, h = 0, f = 0; v < 360; ++v) {
+        (v % 10 == 0 ? heavy[h++] : fine[f++]) = rays[v];
     }
     pdf.drawlatticelines(color, rayxs, rayys, heavy);
     for (int v = 0; v < 360; v += 10) {
