@@ -41,6 +41,18 @@ extended segmenterror(extended sweep);
 // current point).
 void arc(surface& pdf, TColor color, extended cx, extended cy, extended r, extended a0, extended a1,
          bool start = true);
+// The ends of an arc's segments on the unit circle, from a0 to a1 as arc
+// divides it, and their control factor: they depend on the angles only, so
+// a figure whose arcs keep their angles on every page works them out once.
+struct arcsteps {
+    extended k;
+    std::vector<extended> cosines;  // of the start and of every segment's end
+    std::vector<extended> sines;
+};
+arcsteps stepsof(extended a0, extended a1);
+// arc of the circle about (cx, cy) of radius r along steps made by stepsof.
+void arc(surface& pdf, TColor color, extended cx, extended cy, extended r, const arcsteps& steps,
+         bool start = true);
 // A whole circle, stroked: one closed path.
 void circle(surface& pdf, TColor color, extended cx, extended cy, extended r);
 
