@@ -170,6 +170,7 @@ struct rimlabel {
 struct chartangles {
     std::vector<resistancearc> resistances[2];  // drawn, mirrored
     std::vector<reactancearcs> reactances[2];
+    std::vector<figures::cosine> degreeticks;  // -179 to 180 degrees
     std::vector<figures::cosine> waveticks;
     std::vector<ringturn> degreelabels;  // -170 to 180 degrees
     std::vector<std::string> wavetexts;
@@ -192,6 +193,10 @@ const chartangles& anglesofchart()
                 t.reactances[mirrored].push_back(
                     reactanceof(hundredths(line.hundredths), line.extent, mirrored));
             }
+        }
+        for (int d = -179; d <= 180; ++d) {
+            // Whole degrees: their cosines and sines from the table.
+            t.degreeticks.push_back({figures::cosdegrees(d), figures::sindegrees(d)});
         }
         for (int k = 0; k < 100; ++k) {
             t.waveticks.push_back(figures::cosandsine(radians(180 - 3.6L * k)));
@@ -240,10 +245,10 @@ public:
     }
 
     // A tick from radius r1 to r2 (of R) at the angle of cosine and sine cs.
-    [[nodiscard]] figures::segment tick(const figures::cosine& cs, extended r1, extended r2) const
+    void tick(figures::segmentrun& to, const figures::cosine& cs, extended r1, extended r2) const
     {
         const auto [c, s] = cs;
-        return {ch.ox + r1 * c, ch.oy + r1 * s, ch.ox + r2 * c, ch.oy + r2 * s};
+        to.add(ch.ox + r1 * c, ch.oy + r1 * s, ch.ox + r2 * c, ch.oy + r2 * s);
     }
 
     // A label on the circle of r, tangent to it.
@@ -288,22 +293,21 @@ void drawsmithchart(surface& pdf, TColor color, const pageframe& frame, const pa
 
     // The outer scales: the angle of G every degree, its circle, and the
     // wavelengths' circle with ticks every 0.005 on both sides.
-    std::vector<figures::segment> ticks;
+    const chartangles& angles = anglesofchart();
+    figures::segmentrun ticks;
+    ticks.reserve(angles.degreeticks.size() + angles.waveticks.size());
     for (int d = -179; d <= 180; ++d) {
         const extended len = d % 10 == 0 ? 0.18L : d % 5 == 0 ? 0.12L : 0.08L;
-        // Whole degrees: their cosines and sines from the table.
-        const figures::cosine cs{figures::cosdegrees(d), figures::sindegrees(d)};
-        ticks.push_back(paint.tick(cs, R, R + len));
+        paint.tick(ticks, angles.degreeticks[static_cast<std::size_t>(d + 179)], R, R + len);
     }
-    const chartangles& angles = anglesofchart();
     const extended wavering = R + 0.8L;
     for (int k = 0; k < 100; ++k) {
         const extended len = k % 2 == 0 ? 0.1L : 0.06L;
-        ticks.push_back(paint.tick(angles.waveticks[static_cast<std::size_t>(k)], wavering - len,
-                                   wavering + len));
+        paint.tick(ticks, angles.waveticks[static_cast<std::size_t>(k)], wavering - len,
+                   wavering + len);
     }
     pdf.linewidth(0.5L);
-    figures::segments(pdf, color, ticks);
+    ticks.draw(pdf, color);
     figures::circle(pdf, color, ch.ox, ch.oy, R + 0.5L);
     figures::circle(pdf, color, ch.ox, ch.oy, wavering);
     for (int d = -170; d <= 180; d += 10) {
@@ -332,10 +336,11 @@ void drawsmithchart(surface& pdf, TColor color, const pageframe& frame, const pa
 
     // The ruler: |G| below the line, the VSWR above, from the centre to the rim.
     const extended y = ch.oy - R - ringroom - 0.55L;
-    std::vector<figures::segment> rule = {{ch.ox, y, ch.ox + R, y}};
+    figures::segmentrun rule;
+    rule.add(ch.ox, y, ch.ox + R, y);
     for (int k = 0; k <= 20; ++k) {
         const extended x = ch.ox + R * k / 20;
-        rule.push_back({x, y, x, y - (k % 2 == 0 ? 0.15L : 0.08L)});
+        rule.add(x, y, x, y - (k % 2 == 0 ? 0.15L : 0.08L));
         if (k % 2 == 0) {
             figures::centredlabel(pdf, color, scales::numbertext(k / 20.0), x, y - 0.32L,
                                   labelsize);
@@ -350,7 +355,7 @@ void drawsmithchart(surface& pdf, TColor color, const pageframe& frame, const pa
     for (std::size_t i = 0; i < texts.size(); ++i) {
         const extended s = vswr[i];
         const extended x = ch.ox + R * (s - 1) / (s + 1);
-        rule.push_back({x, y, x, y + 0.15L});
+        rule.add(x, y, x, y + 0.15L);
         wanted.push_back({texts[i], x - scales::helveticawidth(texts[i], labelsize) / 2,
                           s == std::floor(s) ? 0 : 1});
     }
@@ -361,7 +366,7 @@ void drawsmithchart(surface& pdf, TColor color, const pageframe& frame, const pa
                                   y + 0.32L, labelsize);
         }
     }
-    figures::segments(pdf, color, rule);
+    rule.draw(pdf, color);
     const extended legendx = ch.ox - R - ringroom;
     const auto legend = [&](const std::string& text, extended at) {
         pdf.textout(text, fonts::helvetica, legendx, at, labelsize, color, 0);
