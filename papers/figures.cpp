@@ -55,17 +55,9 @@ cosine cosandsine(extended a)
     }
 }
 
-namespace {
-
-// The ends of an arc's segments on the unit circle and their control factor.
-struct arcsteps {
-    extended k;
-    std::vector<extended> cosines;  // of the start and of every segment's end
-    std::vector<extended> sines;
-};
-
 arcsteps stepsof(extended a0, extended a1)
 {
+    const tarvelin::extendedprecision precision;
     const extended sweep = a1 - a0;
     const int n = std::max(1, static_cast<int>(std::ceil(std::fabs(sweep) / longestsegment)));
     const extended step = sweep / n;
@@ -93,8 +85,6 @@ arcsteps stepsof(extended a0, extended a1)
     return out;
 }
 
-}  // namespace
-
 void arc(surface& pdf, TColor color, extended cx, extended cy, extended r, extended a0, extended a1,
          bool start)
 {
@@ -105,7 +95,13 @@ void arc(surface& pdf, TColor color, extended cx, extended cy, extended r, exten
         return stepsof(0, 2 * pi);
     }();
     const arcsteps computed = a0 == 0 && a1 == 2 * pi ? arcsteps{} : stepsof(a0, a1);
-    const arcsteps& steps = a0 == 0 && a1 == 2 * pi ? whole : computed;
+    arc(pdf, color, cx, cy, r, a0 == 0 && a1 == 2 * pi ? whole : computed, start);
+}
+
+void arc(surface& pdf, TColor color, extended cx, extended cy, extended r, const arcsteps& steps,
+         bool start)
+{
+    const tarvelin::extendedprecision precision;
     const extended k = steps.k;
     const auto& c = steps.cosines;
     const auto& s = steps.sines;
@@ -207,35 +203,14 @@ extended cosdegrees(int degrees)
     return sindegrees(degrees + 90);
 }
 
-void segments(surface& pdf, TColor color, const std::vector<segment>& lines)
-{
-    lattice at;
-    at.reserve(lines.size());
-    std::vector<surface::latticeline> indexed;
-    indexed.reserve(lines.size());
-    for (const segment& s : lines) {
-        indexed.push_back(at.of(s));
-    }
-    at.draw(pdf, color, indexed);
-}
-
-surface::latticeline lattice::of(const segment& s)
-{
-    const auto at = static_cast<std::uint32_t>(xs.size());
-    xs.push_back(s.x1);
-    xs.push_back(s.x2);
-    ys.push_back(s.y1);
-    ys.push_back(s.y2);
-    return {at, at, at + 1, at + 1};
-}
-
-void lattice::reserve(std::size_t segments)
+void segmentrun::reserve(std::size_t segments)
 {
     xs.reserve(2 * segments);
     ys.reserve(2 * segments);
+    lines.reserve(segments);
 }
 
-void lattice::draw(surface& pdf, TColor color, std::span<const surface::latticeline> lines) const
+void segmentrun::draw(surface& pdf, TColor color) const
 {
     pdf.drawlatticelines(color, xs, ys, lines);
 }

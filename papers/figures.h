@@ -41,6 +41,18 @@ extended segmenterror(extended sweep);
 // current point).
 void arc(surface& pdf, TColor color, extended cx, extended cy, extended r, extended a0, extended a1,
          bool start = true);
+// The ends of an arc's segments on the unit circle, from a0 to a1 as arc
+// divides it, and their control factor: they depend on the angles only, so
+// a figure whose arcs keep their angles on every page works them out once.
+struct arcsteps {
+    extended k;
+    std::vector<extended> cosines;  // of the start and of every segment's end
+    std::vector<extended> sines;
+};
+arcsteps stepsof(extended a0, extended a1);
+// arc of the circle about (cx, cy) of radius r along steps made by stepsof.
+void arc(surface& pdf, TColor color, extended cx, extended cy, extended r, const arcsteps& steps,
+         bool start = true);
 // A whole circle, stroked: one closed path.
 void circle(surface& pdf, TColor color, extended cx, extended cy, extended r);
 
@@ -60,31 +72,26 @@ cosine cosandsine(extended a);
 extended cosdegrees(int degrees);
 extended sindegrees(int degrees);
 
-// Straight segments (x1, y1, x2, y2 each) stroked as one path.
-struct segment {
-    extended x1;
-    extended y1;
-    extended x2;
-    extended y2;
-};
-void segments(surface& pdf, TColor color, const std::vector<segment>& lines);
-
-// The positions the ends of straight segments lie at, as the tables of
-// surface::drawlatticelines: line sets drawn over the same lattice share the
-// work of their positions' texts. (Looking equal values up costs more than
-// the batched text of the value: every end is a position of its own.)
-class lattice {
+// Straight segments gathered one at a time and stroked as one path, each
+// end stored once, where it is worked out.
+class segmentrun {
 public:
-    // The segment from (x1, y1) to (x2, y2) as a line of this lattice.
-    [[nodiscard]] surface::latticeline of(const segment& s);
-    // drawline of each line of lines in order, solid, in color.
-    void draw(surface& pdf, TColor color, std::span<const surface::latticeline> lines) const;
-    // Room for this many segments' ends.
     void reserve(std::size_t segments);
+    void add(extended x1, extended y1, extended x2, extended y2)
+    {
+        const auto at = static_cast<std::uint32_t>(xs.size());
+        xs.push_back(x1);
+        xs.push_back(x2);
+        ys.push_back(y1);
+        ys.push_back(y2);
+        lines.push_back({at, at, at + 1, at + 1});
+    }
+    void draw(surface& pdf, TColor color) const;
 
 private:
     std::vector<extended> xs;
     std::vector<extended> ys;
+    std::vector<surface::latticeline> lines;
 };
 
 // A Helvetica label of the given size centred on (x, y), turned by angle

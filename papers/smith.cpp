@@ -82,98 +82,186 @@ gamma reflection(extended r, extended x)
     return {(r * r + x * x - 1) / den, 2 * x / den};
 }
 
+extended radians(extended degrees)
+{
+    return degrees * figures::pi / 180;
+}
+
+// Where a label on a ring sits (the cosine and sine of its angle a) and the
+// turn of its text, tangent to the ring: a quarter back or on, whose cosine
+// and sine are those of a swapped.
+struct ringturn {
+    figures::cosine at;
+    figures::turn along;
+};
+ringturn ringturnof(extended a)
+{
+    const figures::cosine cs = figures::cosandsine(a);
+    const auto [c, s] = cs;
+    return {cs, s >= 0 ? figures::turn(a - figures::pi / 2, s, -c)
+                       : figures::turn(a + figures::pi / 2, -s, c)};
+}
+
+// The resistance (or, mirrored, conductance) circle r over |x| <= extent:
+// its centre and radius in R, and its arc.
+struct resistancearc {
+    extended c;
+    extended rad;
+    bool closed;
+    figures::arcsteps steps;
+};
+resistancearc resistanceof(extended r, int extent, bool mirrored)
+{
+    const extended c = r / (1 + r);
+    const extended rad = 1 / (1 + r);
+    extended from = 0;
+    extended to = 2 * figures::pi;
+    if (extent != full) {
+        const gamma g = reflection(r, hundredths(extent));
+        from = std::atan2(g.v, g.u - c);
+        to = 2 * figures::pi - from;
+    }
+    // Mirrored, G -> -G: the centre to the left, the angles turned half round.
+    return {c, rad, extent == full,
+            mirrored ? figures::stepsof(from + figures::pi, to + figures::pi)
+                     : figures::stepsof(from, to)};
+}
+
+// The reactance (or susceptance) arcs +x and -x from the rim to r = extent:
+// their radius in R, +x above the axis counter-clockwise, -x its mirror
+// image clockwise.
+struct reactancearcs {
+    extended rad;
+    figures::arcsteps above;
+    figures::arcsteps below;
+};
+reactancearcs reactanceof(extended x, int extent, bool mirrored)
+{
+    const extended rad = 1 / x;
+    const gamma rim = reflection(0, x);
+    const extended from = std::atan2(rim.v - rad, rim.u - 1);
+    extended to = -figures::pi / 2;
+    if (extent != full) {
+        const gamma g = reflection(hundredths(extent), x);
+        to = std::atan2(g.v - rad, g.u - 1);
+    }
+    while (to < from) {
+        to += 2 * figures::pi;
+    }
+    const extended turn = mirrored ? figures::pi : 0;
+    return {rad, figures::stepsof(from + turn, to + turn),
+            figures::stepsof(-from + turn, -to + turn)};
+}
+
+// A value labelled along the real axis and at the rim, both ways.
+struct rimlabel {
+    int hundredths;
+    std::string text;
+    std::string negative;
+    extended r;
+    extended width;  // of text
+    ringturn plus;
+    ringturn minus;
+};
+
+// What depends on the chart's angles only, the same on every page: the
+// arcs' steps, the outer ticks' and the labels' cosines and sines, and the
+// labels' texts. Worked out once; a page scales and moves them.
+struct chartangles {
+    std::vector<resistancearc> resistances[2];  // drawn, mirrored
+    std::vector<reactancearcs> reactances[2];
+    std::vector<figures::cosine> degreeticks;  // -179 to 180 degrees
+    std::vector<figures::cosine> waveticks;
+    std::vector<ringturn> degreelabels;  // -170 to 180 degrees
+    std::vector<std::string> wavetexts;
+    std::vector<ringturn> generator;  // the outer ring of wavelengths
+    std::vector<ringturn> load;       // the inner
+    std::vector<rimlabel> rim;
+};
+
+const chartangles& anglesofchart()
+{
+    static const chartangles made = [] {
+        const tarvelin::extendedprecision precision;
+        chartangles t;
+        for (const bool mirrored : {false, true}) {
+            for (const valueline& line : values) {
+                t.resistances[mirrored].push_back(
+                    resistanceof(hundredths(line.hundredths), line.extent, mirrored));
+            }
+            for (const valueline& line : values) {
+                t.reactances[mirrored].push_back(
+                    reactanceof(hundredths(line.hundredths), line.extent, mirrored));
+            }
+        }
+        for (int d = -179; d <= 180; ++d) {
+            // Whole degrees: their cosines and sines from the table.
+            t.degreeticks.push_back({figures::cosdegrees(d), figures::sindegrees(d)});
+        }
+        for (int k = 0; k < 100; ++k) {
+            t.waveticks.push_back(figures::cosandsine(radians(180 - 3.6L * k)));
+        }
+        for (int d = -170; d <= 180; d += 10) {
+            t.degreelabels.push_back(ringturnof(radians(d)));
+        }
+        for (int k = 0; k < 50; ++k) {
+            t.wavetexts.push_back(k == 0 ? "0" : scales::numbertext(k / 100.0));
+            t.generator.push_back(ringturnof(radians(180 - 7.2L * k)));
+            t.load.push_back(ringturnof(radians(180 + 7.2L * k)));
+        }
+        for (const int v : labelled) {
+            const std::string text = scales::numbertext(static_cast<double>(hundredths(v)));
+            const gamma g = reflection(0, hundredths(v));
+            const extended a = std::atan2(g.v, g.u);
+            t.rim.push_back({v, text, "-" + text, hundredths(v),
+                             scales::helveticawidth(text, labelsize), ringturnof(a),
+                             ringturnof(-a)});
+        }
+        return t;
+    }();
+    return made;
+}
+
 class smithpainter {
 public:
     smithpainter(surface& to, const chart& c) : pdf(to), ch(c) {}
 
-    // The resistance (or, mirrored, conductance) circle r over |x| <= extent.
-    void resistance(TColor color, extended r, int extent, bool mirrored)
-    {
-        const extended c = r / (1 + r);
-        const extended rad = 1 / (1 + r);
-        extended from = 0;
-        extended to = 2 * figures::pi;
-        if (extent != full) {
-            const gamma g = reflection(r, hundredths(extent));
-            from = std::atan2(g.v, g.u - c);
-            to = 2 * figures::pi - from;
-        }
-        if (mirrored) {
-            // G -> -G: the centre to the left, the angles turned half round.
-            figures::arc(pdf, color, ch.ox - c * ch.R, ch.oy, rad * ch.R, from + figures::pi,
-                         to + figures::pi);
-        } else {
-            figures::arc(pdf, color, ch.ox + c * ch.R, ch.oy, rad * ch.R, from, to);
-        }
-        pdf.endpath(extent == full, false);
-    }
-
-    // The reactance (or susceptance) arcs +x and -x from the rim to r = extent.
-    void reactance(TColor color, extended x, int extent, bool mirrored)
-    {
-        const extended rad = 1 / x;
-        const gamma rim = reflection(0, x);
-        const extended from = std::atan2(rim.v - rad, rim.u - 1);
-        extended to = -figures::pi / 2;
-        if (extent != full) {
-            const gamma g = reflection(hundredths(extent), x);
-            to = std::atan2(g.v - rad, g.u - 1);
-        }
-        while (to < from) {
-            to += 2 * figures::pi;
-        }
-        const extended sign = mirrored ? -1 : 1;
-        const extended turn = mirrored ? figures::pi : 0;
-        // +x above the axis, counter-clockwise; -x its mirror image, clockwise.
-        figures::arc(pdf, color, ch.ox + sign * ch.R, ch.oy + sign * rad * ch.R, rad * ch.R,
-                     from + turn, to + turn);
-        pdf.endpath(false, false);
-        figures::arc(pdf, color, ch.ox + sign * ch.R, ch.oy - sign * rad * ch.R, rad * ch.R,
-                     -from + turn, -to + turn);
-        pdf.endpath(false, false);
-    }
-
     void lines(TColor color, bool mirrored)
     {
-        for (const valueline& line : values) {
-            resistance(color, hundredths(line.hundredths), line.extent, mirrored);
+        const chartangles& angles = anglesofchart();
+        const extended sign = mirrored ? -1 : 1;
+        for (const resistancearc& a : angles.resistances[mirrored]) {
+            figures::arc(pdf, color, ch.ox + sign * a.c * ch.R, ch.oy, a.rad * ch.R, a.steps);
+            pdf.endpath(a.closed, false);
         }
-        for (const valueline& line : values) {
-            reactance(color, hundredths(line.hundredths), line.extent, mirrored);
+        for (const reactancearcs& a : angles.reactances[mirrored]) {
+            figures::arc(pdf, color, ch.ox + sign * ch.R, ch.oy + sign * a.rad * ch.R, a.rad * ch.R,
+                         a.above);
+            pdf.endpath(false, false);
+            figures::arc(pdf, color, ch.ox + sign * ch.R, ch.oy - sign * a.rad * ch.R, a.rad * ch.R,
+                         a.below);
+            pdf.endpath(false, false);
         }
     }
 
-    // A tick from radius r1 to r2 (of R) at angle a, of cosine and sine cs.
-    [[nodiscard]] figures::segment tick(const figures::cosine& cs, extended r1, extended r2) const
+    // A tick from radius r1 to r2 (of R) at the angle of cosine and sine cs.
+    void tick(figures::segmentrun& to, const figures::cosine& cs, extended r1, extended r2) const
     {
         const auto [c, s] = cs;
-        return {ch.ox + r1 * c, ch.oy + r1 * s, ch.ox + r2 * c, ch.oy + r2 * s};
+        to.add(ch.ox + r1 * c, ch.oy + r1 * s, ch.ox + r2 * c, ch.oy + r2 * s);
     }
 
-    // A label at angle a, of cosine and sine cs, tangent to the circle of r.
-    void ringlabel(TColor color, const std::string& text, extended a, const figures::cosine& cs,
-                   extended r)
+    // A label on the circle of r, tangent to it.
+    void ringlabel(TColor color, const std::string& text, const ringturn& at, extended r)
     {
-        const auto [c, s] = cs;
-        // Its turn a quarter back (or on) has the cosine and sine of a swapped.
-        const figures::turn along = s >= 0 ? figures::turn(a - figures::pi / 2, s, -c)
-                                           : figures::turn(a + figures::pi / 2, -s, c);
-        figures::centredlabel(pdf, color, text, ch.ox + r * c, ch.oy + r * s, labelsize, along);
-    }
-    void ringlabel(TColor color, const std::string& text, extended a, extended r)
-    {
-        ringlabel(color, text, a, figures::cosandsine(a), r);
+        const auto [c, s] = at.at;
+        figures::centredlabel(pdf, color, text, ch.ox + r * c, ch.oy + r * s, labelsize, at.along);
     }
 
 private:
     surface& pdf;
     chart ch;
 };
-
-extended radians(extended degrees)
-{
-    return degrees * figures::pi / 180;
-}
 
 }  // namespace
 
@@ -205,57 +293,54 @@ void drawsmithchart(surface& pdf, TColor color, const pageframe& frame, const pa
 
     // The outer scales: the angle of G every degree, its circle, and the
     // wavelengths' circle with ticks every 0.005 on both sides.
-    std::vector<figures::segment> ticks;
+    const chartangles& angles = anglesofchart();
+    figures::segmentrun ticks;
+    ticks.reserve(angles.degreeticks.size() + angles.waveticks.size());
     for (int d = -179; d <= 180; ++d) {
         const extended len = d % 10 == 0 ? 0.18L : d % 5 == 0 ? 0.12L : 0.08L;
-        // Whole degrees: their cosines and sines from the table.
-        const figures::cosine cs{figures::cosdegrees(d), figures::sindegrees(d)};
-        ticks.push_back(paint.tick(cs, R, R + len));
+        paint.tick(ticks, angles.degreeticks[static_cast<std::size_t>(d + 179)], R, R + len);
     }
     const extended wavering = R + 0.8L;
     for (int k = 0; k < 100; ++k) {
         const extended len = k % 2 == 0 ? 0.1L : 0.06L;
-        ticks.push_back(paint.tick(figures::cosandsine(radians(180 - 3.6L * k)), wavering - len,
-                                   wavering + len));
+        paint.tick(ticks, angles.waveticks[static_cast<std::size_t>(k)], wavering - len,
+                   wavering + len);
     }
     pdf.linewidth(0.5L);
-    figures::segments(pdf, color, ticks);
+    ticks.draw(pdf, color);
     figures::circle(pdf, color, ch.ox, ch.oy, R + 0.5L);
     figures::circle(pdf, color, ch.ox, ch.oy, wavering);
     for (int d = -170; d <= 180; d += 10) {
-        paint.ringlabel(color, std::to_string(d), radians(d), R + 0.32L);
+        paint.ringlabel(color, std::to_string(d),
+                        angles.degreelabels[static_cast<std::size_t>((d + 170) / 10)], R + 0.32L);
     }
-    for (int k = 0; k < 50; ++k) {
-        const std::string text = k == 0 ? "0" : scales::numbertext(k / 100.0);
-        paint.ringlabel(color, text, radians(180 - 7.2L * k), wavering + 0.2L);
-        paint.ringlabel(color, text, radians(180 + 7.2L * k), wavering - 0.2L);
+    for (std::size_t k = 0; k < angles.wavetexts.size(); ++k) {
+        paint.ringlabel(color, angles.wavetexts[k], angles.generator[k], wavering + 0.2L);
+        paint.ringlabel(color, angles.wavetexts[k], angles.load[k], wavering - 0.2L);
     }
 
     // r along the real axis, left of its circle's crossing and reading up;
     // x inside the rim where its arcs meet it.
     const extended h = scales::digitheight(labelsize);
     const figures::turn up(figures::pi / 2);
-    for (const int v : labelled) {
-        const std::string text = scales::numbertext(static_cast<double>(hundredths(v)));
-        const extended r = hundredths(v);
-        const extended w = scales::helveticawidth(text, labelsize);
-        figures::centredlabel(pdf, color, text, ch.ox + R * (r - 1) / (r + 1) - h / 2 - 0.04L,
-                              ch.oy + 0.06L + w / 2, labelsize, up);
-        const gamma g = reflection(0, r);
-        const extended a = std::atan2(g.v, g.u);
+    for (const rimlabel& v : angles.rim) {
+        const extended r = v.r;
+        figures::centredlabel(pdf, color, v.text, ch.ox + R * (r - 1) / (r + 1) - h / 2 - 0.04L,
+                              ch.oy + 0.06L + v.width / 2, labelsize, up);
         // 50 meets the rim 2.3 degrees from the axis, too near its neighbours.
-        if (v != 5000) {
-            paint.ringlabel(color, text, a, R - 0.18L);
-            paint.ringlabel(color, "-" + text, -a, R - 0.18L);
+        if (v.hundredths != 5000) {
+            paint.ringlabel(color, v.text, v.plus, R - 0.18L);
+            paint.ringlabel(color, v.negative, v.minus, R - 0.18L);
         }
     }
 
     // The ruler: |G| below the line, the VSWR above, from the centre to the rim.
     const extended y = ch.oy - R - ringroom - 0.55L;
-    std::vector<figures::segment> rule = {{ch.ox, y, ch.ox + R, y}};
+    figures::segmentrun rule;
+    rule.add(ch.ox, y, ch.ox + R, y);
     for (int k = 0; k <= 20; ++k) {
         const extended x = ch.ox + R * k / 20;
-        rule.push_back({x, y, x, y - (k % 2 == 0 ? 0.15L : 0.08L)});
+        rule.add(x, y, x, y - (k % 2 == 0 ? 0.15L : 0.08L));
         if (k % 2 == 0) {
             figures::centredlabel(pdf, color, scales::numbertext(k / 20.0), x, y - 0.32L,
                                   labelsize);
@@ -270,7 +355,7 @@ void drawsmithchart(surface& pdf, TColor color, const pageframe& frame, const pa
     for (std::size_t i = 0; i < texts.size(); ++i) {
         const extended s = vswr[i];
         const extended x = ch.ox + R * (s - 1) / (s + 1);
-        rule.push_back({x, y, x, y + 0.15L});
+        rule.add(x, y, x, y + 0.15L);
         wanted.push_back({texts[i], x - scales::helveticawidth(texts[i], labelsize) / 2,
                           s == std::floor(s) ? 0 : 1});
     }
@@ -281,7 +366,7 @@ void drawsmithchart(surface& pdf, TColor color, const pageframe& frame, const pa
                                   y + 0.32L, labelsize);
         }
     }
-    figures::segments(pdf, color, rule);
+    rule.draw(pdf, color);
     const extended legendx = ch.ox - R - ringroom;
     const auto legend = [&](const std::string& text, extended at) {
         pdf.textout(text, fonts::helvetica, legendx, at, labelsize, color, 0);

@@ -1014,11 +1014,12 @@ void pagewriter::textout2(const std::string& text, const std::string& font, exte
 
 namespace {
 
-// "c s -s c " of a turned label's text matrix; the last angle's text is kept,
-// for the x87 control word it was written under.
+// "c s -s c " of a turned label's text matrix, kept for the angles that
+// came, for the x87 control word it was written under: room for the few
+// hundred of a chart's rings.
 const std::string& matrixnumbers(extended angle)
 {
-    thread_local perangle<std::string> kept;
+    thread_local perangle<std::string, 512> kept;
     return kept.get(angle, [](extended a) {
         const turn t = turnof(a);
         return fixedtext(t.cos) + " " + fixedtext(t.sin) + " " + fixedtext(-t.sin) + " " +
