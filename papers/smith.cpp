@@ -244,13 +244,6 @@ public:
         }
     }
 
-    // A tick from radius r1 to r2 (of R) at the angle of cosine and sine cs.
-    void tick(figures::segmentrun& to, const figures::cosine& cs, extended r1, extended r2) const
-    {
-        const auto [c, s] = cs;
-        to.add(ch.ox + r1 * c, ch.oy + r1 * s, ch.ox + r2 * c, ch.oy + r2 * s);
-    }
-
     // A label on the circle of r, tangent to it.
     void ringlabel(TColor color, const std::string& text, const ringturn& at, extended r)
     {
@@ -294,20 +287,33 @@ void drawsmithchart(surface& pdf, TColor color, const pageframe& frame, const pa
     // The outer scales: the angle of G every degree, its circle, and the
     // wavelengths' circle with ticks every 0.005 on both sides.
     const chartangles& angles = anglesofchart();
-    figures::segmentrun ticks;
-    ticks.reserve(angles.degreeticks.size() + angles.waveticks.size());
+    // Each tick from radius r1 to r2 (of R), its ends worked out straight
+    // into their tables.
+    const std::size_t count = angles.degreeticks.size() + angles.waveticks.size();
+    std::vector<extended> xs(2 * count);
+    std::vector<extended> ys(2 * count);
+    std::vector<surface::latticeline> ticks(count);
+    std::size_t at = 0;
+    const auto tick = [&](const figures::cosine& cs, extended r1, extended r2) {
+        const auto [c, s] = cs;
+        xs[2 * at] = ch.ox + r1 * c;
+        ys[2 * at] = ch.oy + r1 * s;
+        xs[2 * at + 1] = ch.ox + r2 * c;
+        ys[2 * at + 1] = ch.oy + r2 * s;
+        const auto end = static_cast<std::uint32_t>(2 * at);
+        ticks[at++] = {end, end, end + 1, end + 1};
+    };
     for (int d = -179; d <= 180; ++d) {
         const extended len = d % 10 == 0 ? 0.18L : d % 5 == 0 ? 0.12L : 0.08L;
-        paint.tick(ticks, angles.degreeticks[static_cast<std::size_t>(d + 179)], R, R + len);
+        tick(angles.degreeticks[static_cast<std::size_t>(d + 179)], R, R + len);
     }
     const extended wavering = R + 0.8L;
     for (int k = 0; k < 100; ++k) {
         const extended len = k % 2 == 0 ? 0.1L : 0.06L;
-        paint.tick(ticks, angles.waveticks[static_cast<std::size_t>(k)], wavering - len,
-                   wavering + len);
+        tick(angles.waveticks[static_cast<std::size_t>(k)], wavering - len, wavering + len);
     }
     pdf.linewidth(0.5L);
-    ticks.draw(pdf, color);
+    pdf.drawlatticelines(color, xs, ys, ticks);
     figures::circle(pdf, color, ch.ox, ch.oy, R + 0.5L);
     figures::circle(pdf, color, ch.ox, ch.oy, wavering);
     for (int d = -170; d <= 180; d += 10) {
