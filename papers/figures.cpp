@@ -231,16 +231,26 @@ void centredlabel(surface& pdf, TColor color, const std::string& text, extended 
     centredlabel(pdf, color, text, x, y, size, turn(angle));
 }
 
-void centredlabel(surface& pdf, TColor color, const std::string& text, extended x, extended y,
-                  int size, const turn& by)
+labeloffset offsetfor(const std::string& text, int size, const turn& by)
 {
     const tarvelin::extendedprecision precision;
     const extended w = scales::helveticawidth(text, size) / 2;
     const extended h = scales::digitheight(size) / 2;
-    const extended& c = by.c;
-    const extended& s = by.s;
-    pdf.textout(text, fonts::helvetica, x - w * c + h * s, y - w * s - h * c, size, color,
-                by.angle);
+    return {w * by.c, w * by.s, h * by.c, h * by.s};
+}
+
+void centredlabel(surface& pdf, TColor color, const std::string& text, extended x, extended y,
+                  int size, const turn& by)
+{
+    centredlabel(pdf, color, text, x, y, size, by, offsetfor(text, size, by));
+}
+
+void centredlabel(surface& pdf, TColor color, const std::string& text, extended x, extended y,
+                  int size, const turn& by, const labeloffset& offset)
+{
+    const tarvelin::extendedprecision precision;
+    pdf.textout(text, fonts::helvetica, x - offset.wc + offset.hs, y - offset.ws - offset.hc, size,
+                color, by.angle);
 }
 
 TColor lighter(TColor color)

@@ -110,6 +110,19 @@ struct turn {
 };
 void centredlabel(surface& pdf, TColor color, const std::string& text, extended x, extended y,
                   int size, const turn& by);
+// Where a label's start lies from its centre, turned: the products of its
+// half width and half height with the turn's cosine and sine, the same for
+// every place the label is put.
+struct labeloffset {
+    extended wc;
+    extended ws;
+    extended hc;
+    extended hs;
+};
+labeloffset offsetfor(const std::string& text, int size, const turn& by);
+// centredlabel with the label's offset worked out before.
+void centredlabel(surface& pdf, TColor color, const std::string& text, extended x, extended y,
+                  int size, const turn& by, const labeloffset& offset);
 
 // static_cast<int>(std::floor(x)) for the counts of a grid, without the two
 // switches of the x87 rounding mode that floor and the conversion each make
