@@ -589,12 +589,16 @@ void pagewriter::writexref(std::span<const std::size_t> offsets)
     text("0000000000 65535 f");
     for (const std::size_t at : offsets) {
         if (at < 10000000000) [[likely]] {
-            // Ten digits, the leading ones zeros.
-            std::size_t rest = at;
-            for (int i = 9; i >= 0; --i) {
-                p[i] = static_cast<char>('0' + rest % 10);
-                rest /= 10;
-            }
+            // Ten digits, the leading ones zeros: two halves of five, each
+            // a digit and two pairs, worked out side by side.
+            const auto five = [](char* out, std::size_t v) {
+                const std::size_t r = v % 10000;
+                out[0] = static_cast<char>('0' + v / 10000);
+                std::memcpy(out + 1, numtextdetail::pairs + 2 * (r / 100), 2);
+                std::memcpy(out + 3, numtextdetail::pairs + 2 * (r % 100), 2);
+            };
+            five(p, at / 100000);
+            five(p + 5, at % 100000);
             p += 10;
         } else {
             p = tendigits(p, at);
@@ -1025,7 +1029,30 @@ void pagewriter::linewidth(extended width)
     if (!std::isfinite(width)) {
         throw EInvalidOp();
     }
-    addline(pdffixedtext(checked(width * 72) / 254) + " w");
+    // A page sets a few widths, the same on every page: the lines of the
+    // last ones this thread wrote are kept by the width's bits.
+    struct knownwidth {
+        std::uint64_t significand = 0;
+        std::uint16_t top = 0xFFFF;  // no finite width's sign and exponent
+        std::string line;
+    };
+    thread_local std::array<knownwidth, 4> known;
+    thread_local unsigned next = 0;
+    std::uint64_t significand = 0;
+    std::uint16_t top = 0;
+    std::memcpy(&significand, &width, 8);
+    std::memcpy(&top, reinterpret_cast<const unsigned char*>(&width) + 8, 2);
+    for (const knownwidth& k : known) {
+        if (k.significand == significand && k.top == top) {
+            addline(k.line);
+            return;
+        }
+    }
+    std::string line = pdffixedtext(checked(width * 72) / 254) + " w";
+    addline(line);
+    knownwidth& k = known[next];
+    next = (next + 1) % known.size();
+    k = {significand, top, std::move(line)};
 }
 
 void pagewriter::textout(const std::string& text, const std::string& font, extended x, extended y,
