@@ -203,35 +203,14 @@ extended cosdegrees(int degrees)
     return sindegrees(degrees + 90);
 }
 
-void segments(surface& pdf, TColor color, const std::vector<segment>& lines)
-{
-    lattice at;
-    at.reserve(lines.size());
-    std::vector<surface::latticeline> indexed;
-    indexed.reserve(lines.size());
-    for (const segment& s : lines) {
-        indexed.push_back(at.of(s));
-    }
-    at.draw(pdf, color, indexed);
-}
-
-surface::latticeline lattice::of(const segment& s)
-{
-    const auto at = static_cast<std::uint32_t>(xs.size());
-    xs.push_back(s.x1);
-    xs.push_back(s.x2);
-    ys.push_back(s.y1);
-    ys.push_back(s.y2);
-    return {at, at, at + 1, at + 1};
-}
-
-void lattice::reserve(std::size_t segments)
+void segmentrun::reserve(std::size_t segments)
 {
     xs.reserve(2 * segments);
     ys.reserve(2 * segments);
+    lines.reserve(segments);
 }
 
-void lattice::draw(surface& pdf, TColor color, std::span<const surface::latticeline> lines) const
+void segmentrun::draw(surface& pdf, TColor color) const
 {
     pdf.drawlatticelines(color, xs, ys, lines);
 }
@@ -252,16 +231,26 @@ void centredlabel(surface& pdf, TColor color, const std::string& text, extended 
     centredlabel(pdf, color, text, x, y, size, turn(angle));
 }
 
-void centredlabel(surface& pdf, TColor color, const std::string& text, extended x, extended y,
-                  int size, const turn& by)
+labeloffset offsetfor(const std::string& text, int size, const turn& by)
 {
     const tarvelin::extendedprecision precision;
     const extended w = scales::helveticawidth(text, size) / 2;
     const extended h = scales::digitheight(size) / 2;
-    const extended& c = by.c;
-    const extended& s = by.s;
-    pdf.textout(text, fonts::helvetica, x - w * c + h * s, y - w * s - h * c, size, color,
-                by.angle);
+    return {w * by.c, w * by.s, h * by.c, h * by.s};
+}
+
+void centredlabel(surface& pdf, TColor color, const std::string& text, extended x, extended y,
+                  int size, const turn& by)
+{
+    centredlabel(pdf, color, text, x, y, size, by, offsetfor(text, size, by));
+}
+
+void centredlabel(surface& pdf, TColor color, const std::string& text, extended x, extended y,
+                  int size, const turn& by, const labeloffset& offset)
+{
+    const tarvelin::extendedprecision precision;
+    pdf.textout(text, fonts::helvetica, x - offset.wc + offset.hs, y - offset.ws - offset.hc, size,
+                color, by.angle);
 }
 
 TColor lighter(TColor color)

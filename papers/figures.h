@@ -72,31 +72,26 @@ cosine cosandsine(extended a);
 extended cosdegrees(int degrees);
 extended sindegrees(int degrees);
 
-// Straight segments (x1, y1, x2, y2 each) stroked as one path.
-struct segment {
-    extended x1;
-    extended y1;
-    extended x2;
-    extended y2;
-};
-void segments(surface& pdf, TColor color, const std::vector<segment>& lines);
-
-// The positions the ends of straight segments lie at, as the tables of
-// surface::drawlatticelines: line sets drawn over the same lattice share the
-// work of their positions' texts. (Looking equal values up costs more than
-// the batched text of the value: every end is a position of its own.)
-class lattice {
+// Straight segments gathered one at a time and stroked as one path, each
+// end stored once, where it is worked out.
+class segmentrun {
 public:
-    // The segment from (x1, y1) to (x2, y2) as a line of this lattice.
-    [[nodiscard]] surface::latticeline of(const segment& s);
-    // drawline of each line of lines in order, solid, in color.
-    void draw(surface& pdf, TColor color, std::span<const surface::latticeline> lines) const;
-    // Room for this many segments' ends.
     void reserve(std::size_t segments);
+    void add(extended x1, extended y1, extended x2, extended y2)
+    {
+        const auto at = static_cast<std::uint32_t>(xs.size());
+        xs.push_back(x1);
+        xs.push_back(x2);
+        ys.push_back(y1);
+        ys.push_back(y2);
+        lines.push_back({at, at, at + 1, at + 1});
+    }
+    void draw(surface& pdf, TColor color) const;
 
 private:
     std::vector<extended> xs;
     std::vector<extended> ys;
+    std::vector<surface::latticeline> lines;
 };
 
 // A Helvetica label of the given size centred on (x, y), turned by angle
@@ -115,6 +110,19 @@ struct turn {
 };
 void centredlabel(surface& pdf, TColor color, const std::string& text, extended x, extended y,
                   int size, const turn& by);
+// Where a label's start lies from its centre, turned: the products of its
+// half width and half height with the turn's cosine and sine, the same for
+// every place the label is put.
+struct labeloffset {
+    extended wc;
+    extended ws;
+    extended hc;
+    extended hs;
+};
+labeloffset offsetfor(const std::string& text, int size, const turn& by);
+// centredlabel with the label's offset worked out before.
+void centredlabel(surface& pdf, TColor color, const std::string& text, extended x, extended y,
+                  int size, const turn& by, const labeloffset& offset);
 
 // static_cast<int>(std::floor(x)) for the counts of a grid, without the two
 // switches of the x87 rounding mode that floor and the conversion each make

@@ -7,6 +7,7 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -31,6 +32,59 @@ int radiusof(const pageframe& frame)
     return static_cast<int>(
         std::floor(std::min(room.halfwidth, room.halfheight) - labelroom + 1e-9L));
 }
+
+// The rays' ends as whole degrees' cosines and sines, the same on every
+// page: the circle's symmetry makes the cosine of a and of -a the same
+// value, and the sine of a and of 180 - a, and two such rays start equally
+// far out (their angles add up to a multiple of ten), so they share their
+// ends' position on that axis and half the positions are worked out and
+// written. Position 2k of a page's table is a ray's start, 2k + 1 its end:
+// across at the cosine of k = 0 ... 180 degrees, up at the sine of k - 90.
+struct raytable {
+    // A start's distance from the centre times the cosine or sine (0, 1 or
+    // 2 cm: exact products), and the cosine or sine itself for the end.
+    std::array<extended, 181> xstarts;
+    std::array<extended, 181> cosines;
+    std::array<extended, 181> ystarts;
+    std::array<extended, 181> sines;
+    // Every tenth ray heavy, the rest fine, each in the order of its angle.
+    std::array<surface::latticeline, 36> heavy;
+    std::array<surface::latticeline, 324> fine;
+
+    static const raytable& of(bool zeroup)
+    {
+        static const std::array<raytable, 2> tables = [] {
+            const tarvelin::extendedprecision precision;
+            return std::array<raytable, 2>{raytable(0), raytable(90)};
+        }();
+        return tables[zeroup ? 1 : 0];
+    }
+
+private:
+    explicit raytable(std::uint32_t zero)
+    {
+        std::array<bool, 181> seenx{};
+        std::array<bool, 181> seeny{};
+        for (std::uint32_t v = 0, h = 0, f = 0; v < 360; ++v) {
+            const std::uint32_t a = (v + zero) % 360;
+            const std::uint32_t across = a <= 180 ? a : 360 - a;
+            const std::uint32_t up = a <= 90 ? a + 90 : a < 270 ? 270 - a : a - 270;
+            const extended from = v % 10 == 0 ? 0 : v % 5 == 0 ? 1 : 2;
+            if (!seenx[across]) {
+                seenx[across] = true;
+                cosines[across] = figures::cosdegrees(static_cast<int>(a));
+                xstarts[across] = from * cosines[across];
+            }
+            if (!seeny[up]) {
+                seeny[up] = true;
+                sines[up] = figures::sindegrees(static_cast<int>(a));
+                ystarts[up] = from * sines[up];
+            }
+            const surface::latticeline ray{2 * across, 2 * up, 2 * across + 1, 2 * up + 1};
+            (v % 10 == 0 ? heavy[h++] : fine[f++]) = ray;
+        }
+    }
+};
 
 }  // namespace
 
@@ -81,34 +135,24 @@ void drawpolarpaper(surface& pdf, TColor color, const pageframe& frame, const pa
         figures::circle(pdf, color, room.cx, room.cy, r);
     }
     // Both sets of rays over one lattice, the fine ones reusing the heavy
-    // ones' positions' texts: ray v from point(v, from) to point(v, R) is
-    // the line from position 2v to position 2v + 1.
-    std::array<extended, 360> cosines;
-    std::array<extended, 360> sines;
-    for (int v = 0; v < 360; ++v) {
-        cosines[static_cast<std::size_t>(v)] = figures::cosdegrees(v + zero);
-        sines[static_cast<std::size_t>(v)] = figures::sindegrees(v + zero);
-    }
-    std::vector<extended> rayxs(2 * 360);
-    std::vector<extended> rayys(2 * 360);
-    std::vector<surface::latticeline> heavy;
-    std::vector<surface::latticeline> fine;
-    heavy.reserve(36);
-    fine.reserve(324);
+    // ones' positions' texts; the rays' table (above) halves the positions.
+    const raytable& table = raytable::of(options.zeroup);
+    std::array<extended, 2 * 181> rayxs;
+    std::array<extended, 2 * 181> rayys;
     {
+        // Into their places with no call in the loop, so that the constants
+        // stay in the x87 registers.
         const extended cx = room.cx;
         const extended cy = room.cy;
-        for (std::size_t v = 0; v < 360; ++v) {
-            const extended from = v % 10 == 0 ? 0 : v % 5 == 0 ? 1 : 2;
-            rayxs[2 * v] = cx + from * cosines[v];
-            rayys[2 * v] = cy + from * sines[v];
-            rayxs[2 * v + 1] = cx + R * cosines[v];
-            rayys[2 * v + 1] = cy + R * sines[v];
+        for (std::size_t k = 0; k < 181; ++k) {
+            rayxs[2 * k] = cx + table.xstarts[k];
+            rayxs[2 * k + 1] = cx + R * table.cosines[k];
+            rayys[2 * k] = cy + table.ystarts[k];
+            rayys[2 * k + 1] = cy + R * table.sines[k];
         }
     }
-    for (std::uint32_t v = 0; v < 360; ++v) {
-        (v % 10 == 0 ? heavy : fine).push_back({2 * v, 2 * v, 2 * v + 1, 2 * v + 1});
-    }
+    const std::span<const surface::latticeline> heavy = table.heavy;
+    const std::span<const surface::latticeline> fine = table.fine;
     pdf.drawlatticelines(color, rayxs, rayys, heavy);
     for (int v = 0; v < 360; v += 10) {
         const auto [x, y] = point(v, R + 0.3L);

@@ -87,19 +87,24 @@ extended radians(extended degrees)
     return degrees * figures::pi / 180;
 }
 
-// Where a label on a ring sits (the cosine and sine of its angle a) and the
-// turn of its text, tangent to the ring: a quarter back or on, whose cosine
-// and sine are those of a swapped.
-struct ringturn {
+// A label on a ring: its text, where it sits (the cosine and sine of its
+// angle a), the turn of its text, tangent to the ring (a quarter back or
+// on, whose cosine and sine are those of a swapped), and its offset from
+// its centre at that turn.
+struct ringlabel {
+    std::string text;
     figures::cosine at;
     figures::turn along;
+    figures::labeloffset offset;
 };
-ringturn ringturnof(extended a)
+ringlabel ringlabelof(std::string text, extended a)
 {
     const figures::cosine cs = figures::cosandsine(a);
     const auto [c, s] = cs;
-    return {cs, s >= 0 ? figures::turn(a - figures::pi / 2, s, -c)
-                       : figures::turn(a + figures::pi / 2, -s, c)};
+    const figures::turn along = s >= 0 ? figures::turn(a - figures::pi / 2, s, -c)
+                                       : figures::turn(a + figures::pi / 2, -s, c);
+    const figures::labeloffset offset = figures::offsetfor(text, labelsize, along);
+    return {std::move(text), cs, along, offset};
 }
 
 // The resistance (or, mirrored, conductance) circle r over |x| <= extent:
@@ -157,11 +162,11 @@ reactancearcs reactanceof(extended x, int extent, bool mirrored)
 struct rimlabel {
     int hundredths;
     std::string text;
-    std::string negative;
     extended r;
-    extended width;  // of text
-    ringturn plus;
-    ringturn minus;
+    extended width;                // of text
+    figures::labeloffset upright;  // of text along the real axis, reading up
+    ringlabel plus;
+    ringlabel minus;
 };
 
 // What depends on the chart's angles only, the same on every page: the
@@ -170,11 +175,12 @@ struct rimlabel {
 struct chartangles {
     std::vector<resistancearc> resistances[2];  // drawn, mirrored
     std::vector<reactancearcs> reactances[2];
+    std::vector<figures::cosine> degreeticks;  // -179 to 180 degrees
     std::vector<figures::cosine> waveticks;
-    std::vector<ringturn> degreelabels;  // -170 to 180 degrees
-    std::vector<std::string> wavetexts;
-    std::vector<ringturn> generator;  // the outer ring of wavelengths
-    std::vector<ringturn> load;       // the inner
+    std::vector<ringlabel> degreelabels;  // -170 to 180 degrees
+    std::vector<ringlabel> generator;     // the outer ring of wavelengths
+    std::vector<ringlabel> load;          // the inner
+    figures::turn up{figures::pi / 2};
     std::vector<rimlabel> rim;
 };
 
@@ -193,24 +199,28 @@ const chartangles& anglesofchart()
                     reactanceof(hundredths(line.hundredths), line.extent, mirrored));
             }
         }
+        for (int d = -179; d <= 180; ++d) {
+            // Whole degrees: their cosines and sines from the table.
+            t.degreeticks.push_back({figures::cosdegrees(d), figures::sindegrees(d)});
+        }
         for (int k = 0; k < 100; ++k) {
             t.waveticks.push_back(figures::cosandsine(radians(180 - 3.6L * k)));
         }
         for (int d = -170; d <= 180; d += 10) {
-            t.degreelabels.push_back(ringturnof(radians(d)));
+            t.degreelabels.push_back(ringlabelof(std::to_string(d), radians(d)));
         }
         for (int k = 0; k < 50; ++k) {
-            t.wavetexts.push_back(k == 0 ? "0" : scales::numbertext(k / 100.0));
-            t.generator.push_back(ringturnof(radians(180 - 7.2L * k)));
-            t.load.push_back(ringturnof(radians(180 + 7.2L * k)));
+            const std::string text = k == 0 ? "0" : scales::numbertext(k / 100.0);
+            t.generator.push_back(ringlabelof(text, radians(180 - 7.2L * k)));
+            t.load.push_back(ringlabelof(text, radians(180 + 7.2L * k)));
         }
         for (const int v : labelled) {
             const std::string text = scales::numbertext(static_cast<double>(hundredths(v)));
             const gamma g = reflection(0, hundredths(v));
             const extended a = std::atan2(g.v, g.u);
-            t.rim.push_back({v, text, "-" + text, hundredths(v),
-                             scales::helveticawidth(text, labelsize), ringturnof(a),
-                             ringturnof(-a)});
+            t.rim.push_back({v, text, hundredths(v), scales::helveticawidth(text, labelsize),
+                             figures::offsetfor(text, labelsize, t.up), ringlabelof(text, a),
+                             ringlabelof("-" + text, -a)});
         }
         return t;
     }();
@@ -239,18 +249,12 @@ public:
         }
     }
 
-    // A tick from radius r1 to r2 (of R) at the angle of cosine and sine cs.
-    [[nodiscard]] figures::segment tick(const figures::cosine& cs, extended r1, extended r2) const
-    {
-        const auto [c, s] = cs;
-        return {ch.ox + r1 * c, ch.oy + r1 * s, ch.ox + r2 * c, ch.oy + r2 * s};
-    }
-
     // A label on the circle of r, tangent to it.
-    void ringlabel(TColor color, const std::string& text, const ringturn& at, extended r)
+    void label(TColor color, const ringlabel& l, extended r)
     {
-        const auto [c, s] = at.at;
-        figures::centredlabel(pdf, color, text, ch.ox + r * c, ch.oy + r * s, labelsize, at.along);
+        const auto [c, s] = l.at;
+        figures::centredlabel(pdf, color, l.text, ch.ox + r * c, ch.oy + r * s, labelsize, l.along,
+                              l.offset);
     }
 
 private:
@@ -288,54 +292,65 @@ void drawsmithchart(surface& pdf, TColor color, const pageframe& frame, const pa
 
     // The outer scales: the angle of G every degree, its circle, and the
     // wavelengths' circle with ticks every 0.005 on both sides.
-    std::vector<figures::segment> ticks;
+    const chartangles& angles = anglesofchart();
+    // Each tick from radius r1 to r2 (of R), its ends worked out straight
+    // into their tables.
+    const std::size_t count = angles.degreeticks.size() + angles.waveticks.size();
+    std::vector<extended> xs(2 * count);
+    std::vector<extended> ys(2 * count);
+    std::vector<surface::latticeline> ticks(count);
+    std::size_t at = 0;
+    const auto tick = [&](const figures::cosine& cs, extended r1, extended r2) {
+        const auto [c, s] = cs;
+        xs[2 * at] = ch.ox + r1 * c;
+        ys[2 * at] = ch.oy + r1 * s;
+        xs[2 * at + 1] = ch.ox + r2 * c;
+        ys[2 * at + 1] = ch.oy + r2 * s;
+        const auto end = static_cast<std::uint32_t>(2 * at);
+        ticks[at++] = {end, end, end + 1, end + 1};
+    };
     for (int d = -179; d <= 180; ++d) {
         const extended len = d % 10 == 0 ? 0.18L : d % 5 == 0 ? 0.12L : 0.08L;
-        // Whole degrees: their cosines and sines from the table.
-        const figures::cosine cs{figures::cosdegrees(d), figures::sindegrees(d)};
-        ticks.push_back(paint.tick(cs, R, R + len));
+        tick(angles.degreeticks[static_cast<std::size_t>(d + 179)], R, R + len);
     }
-    const chartangles& angles = anglesofchart();
     const extended wavering = R + 0.8L;
     for (int k = 0; k < 100; ++k) {
         const extended len = k % 2 == 0 ? 0.1L : 0.06L;
-        ticks.push_back(paint.tick(angles.waveticks[static_cast<std::size_t>(k)], wavering - len,
-                                   wavering + len));
+        tick(angles.waveticks[static_cast<std::size_t>(k)], wavering - len, wavering + len);
     }
     pdf.linewidth(0.5L);
-    figures::segments(pdf, color, ticks);
+    pdf.drawlatticelines(color, xs, ys, ticks);
     figures::circle(pdf, color, ch.ox, ch.oy, R + 0.5L);
     figures::circle(pdf, color, ch.ox, ch.oy, wavering);
-    for (int d = -170; d <= 180; d += 10) {
-        paint.ringlabel(color, std::to_string(d),
-                        angles.degreelabels[static_cast<std::size_t>((d + 170) / 10)], R + 0.32L);
+    for (const ringlabel& l : angles.degreelabels) {
+        paint.label(color, l, R + 0.32L);
     }
-    for (std::size_t k = 0; k < angles.wavetexts.size(); ++k) {
-        paint.ringlabel(color, angles.wavetexts[k], angles.generator[k], wavering + 0.2L);
-        paint.ringlabel(color, angles.wavetexts[k], angles.load[k], wavering - 0.2L);
+    for (std::size_t k = 0; k < angles.generator.size(); ++k) {
+        paint.label(color, angles.generator[k], wavering + 0.2L);
+        paint.label(color, angles.load[k], wavering - 0.2L);
     }
 
     // r along the real axis, left of its circle's crossing and reading up;
     // x inside the rim where its arcs meet it.
     const extended h = scales::digitheight(labelsize);
-    const figures::turn up(figures::pi / 2);
     for (const rimlabel& v : angles.rim) {
         const extended r = v.r;
         figures::centredlabel(pdf, color, v.text, ch.ox + R * (r - 1) / (r + 1) - h / 2 - 0.04L,
-                              ch.oy + 0.06L + v.width / 2, labelsize, up);
+                              ch.oy + 0.06L + v.width / 2, labelsize, angles.up, v.upright);
         // 50 meets the rim 2.3 degrees from the axis, too near its neighbours.
         if (v.hundredths != 5000) {
-            paint.ringlabel(color, v.text, v.plus, R - 0.18L);
-            paint.ringlabel(color, v.negative, v.minus, R - 0.18L);
+            paint.label(color, v.plus, R - 0.18L);
+            paint.label(color, v.minus, R - 0.18L);
         }
     }
 
     // The ruler: |G| below the line, the VSWR above, from the centre to the rim.
     const extended y = ch.oy - R - ringroom - 0.55L;
-    std::vector<figures::segment> rule = {{ch.ox, y, ch.ox + R, y}};
+    figures::segmentrun rule;
+    rule.add(ch.ox, y, ch.ox + R, y);
     for (int k = 0; k <= 20; ++k) {
         const extended x = ch.ox + R * k / 20;
-        rule.push_back({x, y, x, y - (k % 2 == 0 ? 0.15L : 0.08L)});
+        rule.add(x, y, x, y - (k % 2 == 0 ? 0.15L : 0.08L));
         if (k % 2 == 0) {
             figures::centredlabel(pdf, color, scales::numbertext(k / 20.0), x, y - 0.32L,
                                   labelsize);
@@ -350,7 +365,7 @@ void drawsmithchart(surface& pdf, TColor color, const pageframe& frame, const pa
     for (std::size_t i = 0; i < texts.size(); ++i) {
         const extended s = vswr[i];
         const extended x = ch.ox + R * (s - 1) / (s + 1);
-        rule.push_back({x, y, x, y + 0.15L});
+        rule.add(x, y, x, y + 0.15L);
         wanted.push_back({texts[i], x - scales::helveticawidth(texts[i], labelsize) / 2,
                           s == std::floor(s) ? 0 : 1});
     }
@@ -361,7 +376,7 @@ void drawsmithchart(surface& pdf, TColor color, const pageframe& frame, const pa
                                   y + 0.32L, labelsize);
         }
     }
-    figures::segments(pdf, color, rule);
+    rule.draw(pdf, color);
     const extended legendx = ch.ox - R - ringroom;
     const auto legend = [&](const std::string& text, extended at) {
         pdf.textout(text, fonts::helvetica, legendx, at, labelsize, color, 0);

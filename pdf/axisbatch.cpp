@@ -31,12 +31,11 @@ struct lanemaps {
     __m256d fixederror;
 };
 
-__attribute__((target("avx2"), always_inline)) inline unsigned writefour(const double* w,
+__attribute__((target("avx2"), always_inline)) inline unsigned writefour(const __m256d world,
                                                                          const lanemaps& map,
                                                                          char (*texts)[32],
                                                                          std::uint8_t* lengths)
 {
-    const __m256d world = _mm256_loadu_pd(w);
     const __m256d signbit = _mm256_set1_pd(-0.0);
     const __m256d v = _mm256_mul_pd(_mm256_sub_pd(world, map.middle), map.ratio);
     const __m256d a = _mm256_andnot_pd(signbit, v);
@@ -175,9 +174,8 @@ __attribute__((target("avx512f,avx512bw"), always_inline)) inline __m512d bymagn
 
 // writefour's steps on eight values in AVX-512 registers, line for line.
 __attribute__((target("avx512f,avx512bw"), always_inline)) inline unsigned writeeight(
-    const double* w, const mapping& map, char (*texts)[32], std::uint8_t* lengths)
+    const __m512d world, const mapping& map, char (*texts)[32], std::uint8_t* lengths)
 {
-    const __m512d world = _mm512_loadu_pd(w);
     const __m512d v =
         _mm512_mul_pd(_mm512_sub_pd(world, _mm512_set1_pd(map.middle)), _mm512_set1_pd(map.ratio));
     const __m512d a = _mm512_abs_pd(v);
@@ -274,6 +272,82 @@ __attribute__((target("avx512f,avx512bw"), always_inline)) inline unsigned write
     return ok;
 }
 
+// static_cast<double> of four or eight extended values in memory, from
+// their bits in vector registers (extendedtodouble's steps, lane by lane):
+// the x87 way loads and stores each value on its own, and the vector load
+// of the stored doubles then waits for all of them. A value whose double is
+// not normal (zero among them) or whose encoding lacks the explicit leading
+// bit becomes NaN (or, rounded past the largest double, infinity, as the x87
+// store makes it), which no lane settles, so the scalar route converts it.
+__attribute__((target("avx512f,avx512bw"), always_inline)) inline __m512d eightdoubles(
+    const long double* worlds)
+{
+    static_assert(sizeof(long double) == 16);
+    // Value j's significand is 64-bit word 2j, its sign and exponent the low
+    // 16 bits of word 2j + 1 (the other 48 are padding).
+    const __m512i first = _mm512_loadu_si512(worlds);
+    const __m512i second = _mm512_loadu_si512(worlds + 4);
+    const __m512i significand =
+        _mm512_permutex2var_epi64(first, _mm512_setr_epi64(0, 2, 4, 6, 8, 10, 12, 14), second);
+    const __m512i top = _mm512_and_si512(
+        _mm512_permutex2var_epi64(first, _mm512_setr_epi64(1, 3, 5, 7, 9, 11, 13, 15), second),
+        _mm512_set1_epi64(0xFFFF));
+    // Extended exponent bias 16383, double bias 1023: 16383 - 1023 = 15360.
+    const __m512i exponent = _mm512_sub_epi64(_mm512_and_si512(top, _mm512_set1_epi64(0x7FFF)),
+                                              _mm512_set1_epi64(15360));
+    const __mmask8 normal = _mm512_cmpgt_epi64_mask(exponent, _mm512_setzero_si512()) &
+                            _mm512_cmplt_epi64_mask(exponent, _mm512_set1_epi64(2047)) &
+                            _mm512_cmplt_epi64_mask(significand, _mm512_setzero_si512());
+    // (The leading bit is the sign bit of the 64-bit integer.)
+    const __m512i kept = _mm512_srli_epi64(significand, 11);
+    // Up where the 11 bits dropped are over half, or half and kept is odd.
+    const __m512i up = _mm512_srli_epi64(
+        _mm512_add_epi64(_mm512_add_epi64(_mm512_and_si512(significand, _mm512_set1_epi64(0x7FF)),
+                                          _mm512_set1_epi64(0x3FF)),
+                         _mm512_and_si512(kept, _mm512_set1_epi64(1))),
+        11);
+    const __m512i bits = _mm512_add_epi64(
+        _mm512_add_epi64(_mm512_slli_epi64(_mm512_srli_epi64(top, 15), 63),
+                         _mm512_slli_epi64(exponent, 52)),
+        _mm512_add_epi64(_mm512_and_si512(kept, _mm512_set1_epi64((std::int64_t{1} << 52) - 1)),
+                         up));
+    return _mm512_castsi512_pd(
+        _mm512_mask_mov_epi64(_mm512_set1_epi64(0x7FF8000000000000), normal, bits));
+}
+
+// eightdoubles' steps on four values in AVX2 registers.
+__attribute__((target("avx2"), always_inline)) inline __m256d fourdoubles(const long double* worlds)
+{
+    const __m256i first = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(worlds));
+    const __m256i second = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(worlds + 2));
+    // Words 0 and 2 of each, then 1 and 3, in the values' order.
+    const __m256i significand =
+        _mm256_permute4x64_epi64(_mm256_unpacklo_epi64(first, second), 0xD8);
+    const __m256i top =
+        _mm256_and_si256(_mm256_permute4x64_epi64(_mm256_unpackhi_epi64(first, second), 0xD8),
+                         _mm256_set1_epi64x(0xFFFF));
+    const __m256i exponent = _mm256_sub_epi64(_mm256_and_si256(top, _mm256_set1_epi64x(0x7FFF)),
+                                              _mm256_set1_epi64x(15360));
+    // The leading bit is the sign bit of the 64-bit integer.
+    const __m256i normal =
+        _mm256_and_si256(_mm256_and_si256(_mm256_cmpgt_epi64(exponent, _mm256_setzero_si256()),
+                                          _mm256_cmpgt_epi64(_mm256_set1_epi64x(2047), exponent)),
+                         _mm256_cmpgt_epi64(_mm256_setzero_si256(), significand));
+    const __m256i kept = _mm256_srli_epi64(significand, 11);
+    const __m256i up = _mm256_srli_epi64(
+        _mm256_add_epi64(_mm256_add_epi64(_mm256_and_si256(significand, _mm256_set1_epi64x(0x7FF)),
+                                          _mm256_set1_epi64x(0x3FF)),
+                         _mm256_and_si256(kept, _mm256_set1_epi64x(1))),
+        11);
+    const __m256i bits = _mm256_add_epi64(
+        _mm256_add_epi64(_mm256_slli_epi64(_mm256_srli_epi64(top, 15), 63),
+                         _mm256_slli_epi64(exponent, 52)),
+        _mm256_add_epi64(_mm256_and_si256(kept, _mm256_set1_epi64x((std::int64_t{1} << 52) - 1)),
+                         up));
+    return _mm256_castsi256_pd(
+        _mm256_blendv_epi8(_mm256_set1_epi64x(0x7FF8000000000000), bits, normal));
+}
+
 }  // namespace
 
 static __attribute__((target("avx512f,avx512bw"))) std::uint64_t writemanywide(
@@ -283,11 +357,9 @@ static __attribute__((target("avx512f,avx512bw"))) std::uint64_t writemanywide(
     std::uint64_t settled = 0;
     std::size_t i = 0;
     for (; i + 8 <= n; i += 8) {
-        double w[8];
-        for (int j = 0; j < 8; ++j) {
-            w[j] = static_cast<double>(worlds[i + static_cast<std::size_t>(j)]);
-        }
-        settled |= static_cast<std::uint64_t>(writeeight(w, map, texts + i, lengths + i)) << i;
+        settled |= static_cast<std::uint64_t>(
+                       writeeight(eightdoubles(worlds + i), map, texts + i, lengths + i))
+                   << i;
     }
     if (i < n) {
         settled |= writemany(worlds + i, n - i, map, texts + i, lengths + i, width::four) << i;
@@ -306,13 +378,35 @@ __attribute__((target("avx2"))) std::uint64_t writemany(const long double* world
                          _mm256_set1_pd(map.worlderror), _mm256_set1_pd(map.fixederror)};
     std::uint64_t settled = 0;
     for (std::size_t i = 0; i + 4 <= n; i += 4) {
-        // The x87 conversion, one value at a time; the rest four at once.
-        const double w[4] = {static_cast<double>(worlds[i]), static_cast<double>(worlds[i + 1]),
-                             static_cast<double>(worlds[i + 2]),
-                             static_cast<double>(worlds[i + 3])};
-        settled |= static_cast<std::uint64_t>(writefour(w, lanes, texts + i, lengths + i)) << i;
+        settled |= static_cast<std::uint64_t>(
+                       writefour(fourdoubles(worlds + i), lanes, texts + i, lengths + i))
+                   << i;
     }
     return settled;
+}
+
+static __attribute__((target("avx512f,avx512bw"))) void todoubleswide(const long double* worlds,
+                                                                      std::size_t n, double* out)
+{
+    std::size_t i = 0;
+    for (; i + 8 <= n; i += 8) {
+        _mm512_storeu_pd(out + i, eightdoubles(worlds + i));
+    }
+    for (; i + 4 <= n; i += 4) {
+        _mm256_storeu_pd(out + i, fourdoubles(worlds + i));
+    }
+}
+
+__attribute__((target("avx2"))) void todoubles(const long double* worlds, std::size_t n,
+                                               double* out, width w)
+{
+    if (w == width::eight) {
+        todoubleswide(worlds, n, out);
+        return;
+    }
+    for (std::size_t i = 0; i + 4 <= n; i += 4) {
+        _mm256_storeu_pd(out + i, fourdoubles(worlds + i));
+    }
 }
 
 __attribute__((target("avx2"))) unsigned writepoints(const long double& x1, const long double& y1,
@@ -324,7 +418,7 @@ __attribute__((target("avx2"))) unsigned writepoints(const long double& x1, cons
                          static_cast<double>(y2)};
     const lanemaps lanes{_mm256_loadu_pd(maps.middle), _mm256_loadu_pd(maps.ratio),
                          _mm256_loadu_pd(maps.worlderror), _mm256_loadu_pd(maps.fixederror)};
-    return writefour(w, lanes, texts, lengths);
+    return writefour(_mm256_loadu_pd(w), lanes, texts, lengths);
 }
 
 #else
@@ -339,6 +433,8 @@ std::uint64_t writemany(const long double*, std::size_t, const mapping&, char (*
 {
     return 0;
 }
+
+void todoubles(const long double*, std::size_t, double*, width) {}
 
 unsigned writepoints(const long double&, const long double&, const long double&, const long double&,
                      const pointmaps&, char (*)[32], std::uint8_t*)

@@ -37,6 +37,11 @@ bool available(width w = width::four);
 std::uint64_t writemany(const long double* worlds, std::size_t n, const mapping& map,
                         char (*texts)[32], std::uint8_t* lengths, width w = width::four);
 
+// The doubles writemany works from, into out (n a multiple of four): each
+// value as static_cast<double> gives it where that is a normal double, NaN
+// or infinity (which settle no lane) where it is not.
+void todoubles(const long double* worlds, std::size_t n, double* out, width w = width::four);
+
 // The mappings of two points' coordinates, x, y, x, y.
 struct pointmaps {
     double middle[4];

@@ -3,9 +3,14 @@
 // windows and on values built to lie next to a rounding tie.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <exception>
 #include <iostream>
+#include <limits>
 #include <random>
 #include <string>
 #include <vector>
@@ -157,6 +162,74 @@ TEST(ApproxCoord, WriterMatchesTheExtendedMappingOnRandomWindows)
         }
     }
     EXPECT_EQ(failures, 0);
+}
+
+// The batch's doubles, made from the values' bits in vector registers: the
+// x87 conversion's double wherever that is normal, rounded to nearest with
+// ties to even (a dropped half with an even and with an odd last kept bit,
+// just under and over half, a carry into the next power of two), and NaN
+// for every value the route must leave to the scalar one (zero, subnormal
+// and huge doubles, infinities, NaN, an encoding without its leading bit),
+// NaN or the infinity the x87 store gives.
+TEST(ApproxCoord, BatchDoublesAreTheX87Conversion)
+{
+    const auto withbits = [](std::uint64_t significand, std::uint16_t top) {
+        long double v = 0;
+        std::memcpy(&v, &significand, 8);
+        std::memcpy(reinterpret_cast<unsigned char*>(&v) + 8, &top, 2);
+        return v;
+    };
+    std::vector<long double> values;
+    for (const std::uint16_t top : {0x3FFF, 0xBFFF, 0x4005, 0x3FF0, 0x3C01, 0x43FE}) {
+        for (const std::uint64_t low :
+             {0x000, 0x3FF, 0x400, 0x401, 0x7FF, 0xC00, 0xBFF, 0xC01, 0x800, 0x001}) {
+            values.push_back(withbits(0x8000000000000000 | low, top));
+            values.push_back(withbits(0xA5A5A5A5A5A5A000 | low, top));
+            values.push_back(withbits(0xFFFFFFFFFFFFF800 | low, top));
+        }
+    }
+    const std::vector<long double> scalarones = {
+        0.0L,
+        -0.0L,
+        0x1p-1030L,
+        -0x1p-1023L,
+        0x1p1024L,
+        std::numeric_limits<long double>::infinity(),
+        std::numeric_limits<long double>::quiet_NaN(),
+        withbits(0x4000000000000000, 0x3FFF),  // no leading bit
+        withbits(0xFFFFFFFFFFFFFC00, 0x43FE),  // rounds up past the largest double
+        std::numeric_limits<long double>::denorm_min()};
+    const std::size_t normal = values.size();
+    values.insert(values.end(), scalarones.begin(), scalarones.end());
+    values.resize((values.size() + 3) & ~std::size_t{3}, 1.0L);
+    std::vector<long double> shuffled = values;
+    std::mt19937_64 random(24);
+    for (const axisbatch::width w : {axisbatch::width::four, axisbatch::width::eight}) {
+        if (!axisbatch::available(w)) {
+            continue;
+        }
+        for (int round = 0; round < 3; ++round) {
+            std::vector<double> got(shuffled.size());
+            axisbatch::todoubles(shuffled.data(), shuffled.size(), got.data(), w);
+            for (std::size_t i = 0; i < shuffled.size(); ++i) {
+                const double want = static_cast<double>(shuffled[i]);
+                const bool scalar =
+                    !std::isnormal(want) ||
+                    std::find_if(scalarones.begin(), scalarones.end(), [&](long double s) {
+                        return std::memcmp(&s, &shuffled[i], 10) == 0;
+                    }) != scalarones.end();
+                if (scalar) {
+                    EXPECT_FALSE(std::isfinite(got[i])) << std::hexfloat << shuffled[i];
+                } else {
+                    EXPECT_EQ(std::bit_cast<std::uint64_t>(got[i]),
+                              std::bit_cast<std::uint64_t>(want))
+                        << std::hexfloat << shuffled[i];
+                }
+            }
+            std::shuffle(shuffled.begin(), shuffled.end(), random);
+        }
+    }
+    EXPECT_GT(normal, 100U);
 }
 
 // Many values at once (the line sets' route, four at a time in vector

@@ -4,6 +4,7 @@
 
 #include <clocale>
 #include <cmath>
+#include <cstdio>
 #include <limits>
 #include <string>
 #include <vector>
@@ -371,6 +372,38 @@ TEST_F(Writer, TextObjects)
     EXPECT_EQ(r.appended()[1], "/F2 10 Tf");
     pdf.textout("s", "F2", 1, 1, 9, 0, 0);
     EXPECT_EQ(r.appended()[1], "/F2 9 Tf");
+}
+
+// A turned label's matrix is kept for the angles that came before: after
+// more angles than it keeps, in any order, each label still gets its own.
+TEST_F(Writer, TurnedLabelsKeepTheirOwnMatrixOverManyAngles)
+{
+    unitwindow(pdf);
+    recorder r(pdf);
+    std::vector<long double> angles;
+    for (int i = 1; i <= 1500; ++i) {
+        angles.push_back(0.00419L * i - 3.1L);
+    }
+    const auto matrixof = [&](long double a) {
+        pdf.textout("x", "F5", 0, 0, 6, 0, a);
+        return r.appended().at(2);
+    };
+    std::vector<std::string> first;
+    for (const long double a : angles) {
+        first.push_back(matrixof(a));
+        char want[80];
+        std::snprintf(want, sizeof want, "%.4Lf %.4Lf %.4Lf %.4Lf 0 0 Tm", std::cos(a), std::sin(a),
+                      -std::sin(a), std::cos(a));
+        EXPECT_EQ(first.back(), want) << static_cast<double>(a);
+    }
+    // Backwards, then every seventh: kept ones and ones pushed out since.
+    for (std::size_t i = angles.size(); i-- > 0;) {
+        EXPECT_EQ(matrixof(angles[i]), first[i]) << i;
+    }
+    for (std::size_t i = 0; i < angles.size(); i += 7) {
+        EXPECT_EQ(matrixof(angles[i]), first[i]) << i;
+        EXPECT_EQ(matrixof(angles[angles.size() - 1 - i]), first[angles.size() - 1 - i]) << i;
+    }
 }
 
 TEST_F(Writer, TextColourGoesThroughTheFillCache)

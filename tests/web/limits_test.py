@@ -102,7 +102,9 @@ with webservice.Service(web, "--workers", "1", "--connections", "4") as service:
     start = time.monotonic()
     code = webservice.request(port, "/paper.pdf?paper=log")[0]
     elapsed = time.monotonic() - start
-    check(code == 200 and elapsed < 0.5,
+    # Held behind the slow one, it would wait for the slow one's 5 s to
+    # run out: well under that is at once, even on a loaded machine.
+    check(code == 200 and elapsed < 2.5,
           "with one worker, a new connection is served at once beside a slow one and two idle "
           "ones (%.2f s)" % elapsed)
     slow.sendall(b"1\r\n\r\n")
