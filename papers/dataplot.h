@@ -161,6 +161,11 @@ public:
     {
         target.textout(text, font, x, y, size, color, angle);
     }
+    void drawscalemarks(std::span<const extended> xs, std::span<const extended> ys,
+                        std::span<const scalemark> marks) override
+    {
+        target.drawscalemarks(xs, ys, marks);
+    }
     void enddoc() override
     {
         plot.draw(target);

@@ -9,12 +9,14 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "papers/papers.h"
 #include "papers/scales.h"
+#include "papers/scalescript.h"
 #include "pdf/x87.h"
 
 namespace tarvelin {
@@ -102,10 +104,10 @@ struct layout {
     extended yheight(extended y) const { return bottom + (y - lowesty) * yunit; }
 };
 
-layout makelayout(const pageframe& frame, int decades)
+layout makelayout(int fieldwidth, int fieldheight, int decades)
 {
-    const extended right = 1 + frame.fieldwidth;
-    const extended top = 1 + frame.fieldheight;
+    const extended right = 1 + fieldwidth;
+    const extended top = 1 + fieldheight;
     layout l{1, right, 1, top, {1, right, decades}, (top - 1) / (highesty - lowesty), 0};
     l.xunit = (right - 1) / (decades * std::log(static_cast<extended>(10)));
     return l;
@@ -358,17 +360,27 @@ std::vector<bool> betalabels(const layout& l, const betascale& b)
 
 }  // namespace
 
-void drawweibullpaperwith(surface& pdf, TColor color, const pageframe& frame,
-                          const paperoptions& options)
+namespace {
+
+// Everything the scales of a page depend on.
+struct scaleskey {
+    int fieldwidth;
+    int fieldheight;
+    int decades;
+    bool dutch;
+    TColor color;
+
+    bool operator==(const scaleskey&) const = default;
+};
+
+// The page's scales and texts, in the order they are drawn.
+void drawscales(surface& pdf, const scaleskey& key)
 {
-    const tarvelin::extendedprecision precision;
-    const layout l = makelayout(frame, options.decades);
+    const TColor color = key.color;
+    const layout l = makelayout(key.fieldwidth, key.fieldheight, key.decades);
     const betascale b = makebetascale(l);
     const std::vector<bool> shown = betalabels(l, b);
-    const weibulltexts& texts =
-        scales::inlanguage(options.words.lang == language::dutch, english, dutch);
-    pdf.symbolownencoding(true);
-    frame.begin(pdf);
+    const weibulltexts& texts = scales::inlanguage(key.dutch, english, dutch);
     tscalemain(pdf, color, l);
     // The grid's lower and upper edges, Y = -7 and Y = 2.
     const std::array<extended, 2> edges{l.bottom, l.top};
@@ -383,6 +395,43 @@ void drawweibullpaperwith(surface& pdf, TColor color, const pageframe& frame,
     fscalefine(pdf, color, l);
     yscalefine(pdf, color, l);
     betascalefine(pdf, color, l, b, shown);
+}
+
+// The scales of the last few layouts asked for in this thread, each drawn
+// once into a script: a service draws the same few again and again.
+// Extended precision is the caller's.
+const scalescript& scalesfor(const scaleskey& key)
+{
+    struct keptscales {
+        scaleskey key;
+        std::unique_ptr<scalescript> script;
+    };
+    thread_local std::array<keptscales, 4> kept;
+    thread_local std::size_t next = 0;
+    for (const keptscales& k : kept) {
+        if (k.script != nullptr && k.key == key) {
+            return *k.script;
+        }
+    }
+    auto script = std::make_unique<scalescript>();
+    drawscales(*script, key);
+    keptscales& k = kept[next];
+    next = (next + 1) % kept.size();
+    k = {key, std::move(script)};
+    return *k.script;
+}
+
+}  // namespace
+
+void drawweibullpaperwith(surface& pdf, TColor color, const pageframe& frame,
+                          const paperoptions& options)
+{
+    const tarvelin::extendedprecision precision;
+    const scalescript& scales = scalesfor({frame.fieldwidth, frame.fieldheight, options.decades,
+                                           options.words.lang == language::dutch, color});
+    pdf.symbolownencoding(true);
+    frame.begin(pdf);
+    scales.drawon(pdf);
     pdf.enddoc();
 }
 

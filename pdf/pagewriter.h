@@ -93,9 +93,6 @@ public:
     void linewidth(extended width);
     void drawline(TColor color, bool dashed, const extended& x1, const extended& y1,
                   const extended& x2, const extended& y2);
-    // drawline where a dash or a colour line goes first.
-    void drawlineafterchange(TColor color, bool dashed, const extended& x1, const extended& y1,
-                             const extended& x2, const extended& y2);
     // drawline for each value in turn: at x = value from y = from to y = to
     // when vertical, otherwise at y = value from x = from to x = to.
     void drawlines(TColor color, bool dashed, bool vertical, std::span<const extended> values,
@@ -106,6 +103,10 @@ public:
                           std::span<const surface::latticeline> lines);
     void drawdots(TColor color, std::span<const extended> xs, std::span<const extended> ys,
                   const extended& diameter);
+    // surface::drawscalemarks: the texts of every position together, then
+    // each line and label as drawline and textout write it.
+    void drawscalemarks(std::span<const extended> xs, std::span<const extended> ys,
+                        std::span<const surface::scalemark> marks);
     void drawvector(TColor color, extended x, extended y, extended dx, extended dy);
     void addlinetopath(const extended& x1, const extended& y1, const extended& x2,
                        const extended& y2);
@@ -140,6 +141,8 @@ private:
             std::memcpy(out, texts[i], 16);
             return out + lengths[i];
         }
+        [[nodiscard]] const char* text(std::size_t i) const { return texts[i]; }
+        [[nodiscard]] std::uint8_t length(std::size_t i) const { return lengths[i]; }
 
     private:
         std::vector<extended> worlds;  // empty when nothing is kept
@@ -151,6 +154,8 @@ private:
     latticetexts ylattice;
     latticetexts xcurves;  // addcurvestopath's, apart from the lattice's
     latticetexts ycurves;
+    latticetexts xmarks;  // drawscalemarks'
+    latticetexts ymarks;
     [[nodiscard]] std::string xtext(extended x) const;
     [[nodiscard]] std::string ytext(extended y) const;
     // The page positions that xtext and ytext write.
@@ -173,6 +178,18 @@ private:
     // out at once where the processor can (pdf/axisbatch.h).
     char* writeline(char* out, const extended& x1, const extended& y1, const extended& x2,
                     const extended& y2, char*& second);
+    // writeline's two steps: the texts of the four numbers into slots 0 to
+    // 3, then the two path lines put together from texts of 16 bytes each.
+    void linetexts(const extended& x1, const extended& y1, const extended& x2, const extended& y2,
+                   char (*texts)[pageaxis::textroom], std::uint8_t* lengths);
+    static char* putline(char* out, const char* const (&texts)[4], const std::uint8_t (&lengths)[4],
+                         char*& second);
+    // drawline from the texts of its numbers.
+    void strokeline(TColor color, bool dashed, const char* const (&texts)[4],
+                    const std::uint8_t (&lengths)[4]);
+    // strokeline where a dash or a colour line goes first.
+    void strokeafterchange(TColor color, bool dashed, const char* const (&texts)[4],
+                           const std::uint8_t (&lengths)[4]);
     // Adds whole lines at once: their text with every CR LF, and the offset
     // in text just past each line.
     void addlines(std::string_view text, const std::vector<std::uint32_t>& ends);
@@ -205,6 +222,10 @@ private:
                      TColor fill);
     void writetext(const std::string& text, const std::string& font, extended x, extended y,
                    const std::string* riseline, std::int32_t size, TColor color, extended angle);
+    // writetext from the text of the label's position, "x y", its font and
+    // angle good.
+    void puttext(const std::string& text, const std::string& font, std::string_view point,
+                 const std::string* riseline, std::int32_t size, TColor color, extended angle);
     // Shape lines are worked out in full before any is appended, so that an
     // operation that throws leaves the document and the colour cache alone.
     [[nodiscard]] std::string pointtext(extended x, extended y) const;

@@ -329,22 +329,19 @@ inline char* pagewriter::writecoordinates(char* out, const extended& x, const ex
     return out + lengths[1];
 }
 
-inline char* pagewriter::writeline(char* out, const extended& x1, const extended& y1,
-                                   const extended& x2, const extended& y2, char*& second)
+inline void pagewriter::linetexts(const extended& x1, const extended& y1, const extended& x2,
+                                  const extended& y2, char (*texts)[pageaxis::textroom],
+                                  std::uint8_t* lengths)
 {
     static const bool batched = axisbatch::available();
-    if (!batched) [[unlikely]] {
-        char* const first = writepoint(out, x1, y1, 'm');
-        second = writepoint(first, x2, y2, 'l');
-        return first;
+    const extended* const values[4] = {&x1, &y1, &x2, &y2};
+    unsigned settled = 0;
+    if (batched) [[likely]] {
+        settled = axisbatch::writepoints(x1, y1, x2, y2, pointlanes, texts, lengths);
     }
-    char texts[4][pageaxis::textroom];
-    std::uint8_t lengths[4];
-    const unsigned settled = axisbatch::writepoints(x1, y1, x2, y2, pointlanes, texts, lengths);
     if (settled != 0xF) [[unlikely]] {
         // The rest as one at a time, in the order writepoint takes them, so
         // that a failing one fails as it would there.
-        const extended* const values[4] = {&x1, &y1, &x2, &y2};
         for (unsigned i = 0; i < 4; ++i) {
             if ((settled >> i & 1) == 0) {
                 pageaxis& axis = i % 2 == 0 ? xaxis : yaxis;
@@ -352,6 +349,11 @@ inline char* pagewriter::writeline(char* out, const extended& x1, const extended
             }
         }
     }
+}
+
+inline char* pagewriter::putline(char* out, const char* const (&texts)[4],
+                                 const std::uint8_t (&lengths)[4], char*& second)
+{
     static_assert(pageaxis::textroom >= 16);
     const auto put = [](char* p, const char* text, std::uint8_t length) {
         std::memcpy(p, text, 16);
@@ -368,6 +370,16 @@ inline char* pagewriter::writeline(char* out, const extended& x1, const extended
     std::memcpy(p, " l\r\n", 4);
     second = p + 4;
     return first;
+}
+
+inline char* pagewriter::writeline(char* out, const extended& x1, const extended& y1,
+                                   const extended& x2, const extended& y2, char*& second)
+{
+    char texts[4][pageaxis::textroom];
+    std::uint8_t lengths[4];
+    linetexts(x1, y1, x2, y2, texts, lengths);
+    return putline(out, {texts[0], texts[1], texts[2], texts[3]},
+                   {lengths[0], lengths[1], lengths[2], lengths[3]}, second);
 }
 
 extended pagewriter::xpage(extended x) const
@@ -465,6 +477,8 @@ void pagewriter::begindoc(extended width, extended height, extended xleft, exten
     ylattice.forget();
     xcurves.forget();
     ycurves.forget();
+    xmarks.forget();
+    ymarks.forget();
     clear();
     // Room for a whole page of lines, so the buffer seldom has to move.
     room(32768);
@@ -844,6 +858,53 @@ void pagewriter::drawdots(TColor color, std::span<const extended> xs, std::span<
     }
 }
 
+void pagewriter::drawscalemarks(std::span<const extended> xs, std::span<const extended> ys,
+                                std::span<const surface::scalemark> marks)
+{
+    const tarvelin::extendedprecision precision;
+    const auto onebyone = [&] {
+        for (const surface::scalemark& m : marks) {
+            if (m.text != nullptr) {
+                textout(*m.text, *m.font, xs[m.x1], ys[m.y1], m.size, m.color, m.angle);
+            } else {
+                drawline(m.color, m.dashed, xs[m.x1], ys[m.y1], xs[m.x2], ys[m.y2]);
+            }
+        }
+    };
+    // What a label would fail at before its position is written, and any
+    // position that fails: the marks then go one by one, writing what comes
+    // before the first failure and throwing its error.
+    const bool labelsgood = std::all_of(marks.begin(), marks.end(), [](const auto& m) {
+        return m.text == nullptr || (isfont(*m.font) && std::isfinite(m.angle));
+    });
+    if (!labelsgood) {
+        onebyone();
+        return;
+    }
+    try {
+        xmarks.make(xaxis, xs);
+        ymarks.make(yaxis, ys);
+    } catch (...) {
+        onebyone();
+        return;
+    }
+    for (const surface::scalemark& m : marks) {
+        if (m.text == nullptr) {
+            strokeline(m.color, m.dashed,
+                       {xmarks.text(m.x1), ymarks.text(m.y1), xmarks.text(m.x2), ymarks.text(m.y2)},
+                       {xmarks.length(m.x1), ymarks.length(m.y1), xmarks.length(m.x2),
+                        ymarks.length(m.y2)});
+            continue;
+        }
+        char position[2 * pageaxis::textroom + 1];
+        char* p = xmarks.put(position, m.x1);
+        *p++ = ' ';
+        p = ymarks.put(p, m.y1);
+        puttext(*m.text, *m.font, {position, static_cast<std::size_t>(p - position)}, nullptr,
+                m.size, m.color, m.angle);
+    }
+}
+
 void pagewriter::startpath(TColor strokecolor, TColor fillcolor, const extended& x,
                            const extended& y)
 {
@@ -871,26 +932,36 @@ void pagewriter::drawline(TColor color, bool dashed, const extended& x1, const e
                           const extended& x2, const extended& y2)
 {
     const tarvelin::extendedprecision precision;
-    if (!dashed && color == currentstroke && currentfill == clWhite) {
+    char texts[4][pageaxis::textroom];
+    std::uint8_t lengths[4];
+    linetexts(x1, y1, x2, y2, texts, lengths);
+    strokeline(color, dashed, {texts[0], texts[1], texts[2], texts[3]}, lengths);
+}
+
+[[gnu::always_inline]] inline void pagewriter::strokeline(TColor color, bool dashed,
+                                                          const char* const (&texts)[4],
+                                                          const std::uint8_t (&lengths)[4])
+{
+    if (!dashed && color == currentstroke && currentfill == clWhite) [[likely]] {
         // The usual case on graph paper: nothing but the path, written and
         // added in one go.
         char* const move = room(2 * pointroom + 3);
         char* stroke = nullptr;
-        char* const line = writeline(move, x1, y1, x2, y2, stroke);
+        char* const line = putline(move, texts, lengths, stroke);
         std::memcpy(stroke, "S\r\n", 3);
         commitline(move, line);
         commitline(line, stroke);
         commitline(stroke, stroke + 3);
         return;
     }
-    drawlineafterchange(color, dashed, x1, y1, x2, y2);
+    strokeafterchange(color, dashed, texts, lengths);
 }
 
 // Out of line, so that the compiler does not merge the usual case into it:
 // merged, the usual case paid for this one's colour and dash bookkeeping.
-[[gnu::noinline]] void pagewriter::drawlineafterchange(TColor color, bool dashed,
-                                                       const extended& x1, const extended& y1,
-                                                       const extended& x2, const extended& y2)
+[[gnu::noinline]] void pagewriter::strokeafterchange(TColor color, bool dashed,
+                                                     const char* const (&texts)[4],
+                                                     const std::uint8_t (&lengths)[4])
 {
     constexpr std::string_view dash = "[2 2] 0 d";
     const std::string_view strokeline = strokechange(color);
@@ -901,7 +972,7 @@ void pagewriter::drawline(TColor color, bool dashed, const extended& x1, const e
         (dashed ? linebytes(dash) : 0) + linebytes(strokeline) + linebytes(fillline);
     char* const move = room(before + 2 * pointroom) + before;
     char* end = nullptr;
-    char* const line = writeline(move, x1, y1, x2, y2, end);
+    char* const line = putline(move, texts, lengths, end);
     if (dashed) {
         addline(dash);
     }
@@ -1101,7 +1172,14 @@ void pagewriter::writetext(const std::string& text, const std::string& font, ext
     // is written first, as it is what can throw.
     char position[2 * pageaxis::textroom + 1];
     char* const end = writecoordinates(position, x, y);
-    const std::string_view point(position, static_cast<std::size_t>(end - position));
+    puttext(text, font, {position, static_cast<std::size_t>(end - position)}, riseline, size, color,
+            angle);
+}
+
+void pagewriter::puttext(const std::string& text, const std::string& font, std::string_view point,
+                         const std::string* riseline, std::int32_t size, TColor color,
+                         extended angle)
+{
     if (angle != 0 && angle != matrixangle) {
         // Labels along one scale share their angle, and the papers' few
         // angles come back page after page: its matrix is worked out once.
@@ -1309,6 +1387,12 @@ void tpdf::drawdots(TColor color, std::span<const extended> xs, std::span<const 
                     extended diameter)
 {
     writer->drawdots(color, xs, ys, diameter);
+}
+
+void tpdf::drawscalemarks(std::span<const extended> xs, std::span<const extended> ys,
+                          std::span<const scalemark> marks)
+{
+    writer->drawscalemarks(xs, ys, marks);
 }
 
 void tpdf::addlinetopath(extended x1, extended y1, extended x2, extended y2)

@@ -79,6 +79,8 @@ public:
                           std::span<const latticeline> lines) override;
     void drawdots(TColor color, std::span<const extended> xs, std::span<const extended> ys,
                   extended diameter) override;
+    void drawscalemarks(std::span<const extended> xs, std::span<const extended> ys,
+                        std::span<const scalemark> marks) override;
     void drawvector(TColor color, extended x, extended y, extended dx, extended dy);
     void addlinetopath(extended x1, extended y1, extended x2, extended y2);
     void rectangle(TColor strokecolor, bool filled, extended x1, extended y1, extended x2,

@@ -14,6 +14,18 @@ void surface::drawlatticelines(TColor color, std::span<const extended> xs,
     }
 }
 
+void surface::drawscalemarks(std::span<const extended> xs, std::span<const extended> ys,
+                             std::span<const scalemark> marks)
+{
+    for (const scalemark& m : marks) {
+        if (m.text != nullptr) {
+            textout(*m.text, *m.font, xs[m.x1], ys[m.y1], m.size, m.color, m.angle);
+        } else {
+            drawline(m.color, m.dashed, xs[m.x1], ys[m.y1], xs[m.x2], ys[m.y2]);
+        }
+    }
+}
+
 void surface::addcurvestopath(std::span<const extended> xs, std::span<const extended> ys)
 {
     for (std::size_t i = 0; i + 2 < xs.size(); i += 3) {

@@ -147,6 +147,25 @@ public:
     // set.
     virtual void drawdots(TColor color, std::span<const extended> xs, std::span<const extended> ys,
                           extended diameter);
+    // The lines and labels of a scale in one call: each mark exactly the
+    // drawline or the textout it stands for, in order, failures included,
+    // its points by index into xs and ys as for drawlatticelines, so that a
+    // surface can work out the positions of a whole scale together. The
+    // texts and fonts are the caller's, kept for the call.
+    struct scalemark {
+        const std::string* text;  // a label's, or nullptr for a line
+        const std::string* font;
+        std::uint32_t x1;  // a label is written at (xs[x1], ys[y1])
+        std::uint32_t y1;
+        std::uint32_t x2;
+        std::uint32_t y2;
+        TColor color;
+        bool dashed;
+        std::int32_t size;
+        extended angle;
+    };
+    virtual void drawscalemarks(std::span<const extended> xs, std::span<const extended> ys,
+                                std::span<const scalemark> marks);
     // Filled shapes: stroked in strokecolor, filled in fillcolor when filled.
     virtual void circlebyradius(TColor strokecolor, bool filled, extended cx, extended cy,
                                 extended r, TColor fillcolor) = 0;

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "papers/papers.h"
@@ -193,6 +194,64 @@ TEST(Reference, EveryPaperIsTheSameDocumentAt53Bits)
             EXPECT_GT(text.size(), 5000u);
             EXPECT_TRUE(text == at64.text()) << paper.name << " differs at 53 bits";
         }
+    }
+}
+
+// A page drawn again after pages of other layouts, at either precision, is
+// the page drawn first: what a paper keeps of a layout's scales is that
+// layout's, whatever came between.
+TEST(Reference, PapersOfLayoutsInTurnAreTheirFirstDocuments)
+{
+    const testutil::fixeddate date("0");
+    struct layoutcase {
+        const char* paper;
+        TColor color;
+        const char* size;
+        paperoptions options;
+        const char* file;  // its reference file, where there is one
+    };
+    paperoptions dutch;
+    dutch.words.lang = language::dutch;
+    const std::vector<layoutcase> cases = {
+        {"weibull", clBlack, nullptr, {}, "weibull-black.pdf"},
+        {"weibull", 0xCC6633, nullptr, {}, "weibull-3366cc.pdf"},
+        {"weibull", 0xCC6633, "letter", {}, "weibull-letter.pdf"},
+        {"weibull", 0xCC6633, "a5", {}, "weibull-a5.pdf"},
+        {"weibull", 0xCC6633, nullptr, {.decades = 2}, nullptr},
+        {"weibull", 0xCC6633, nullptr, dutch, nullptr},
+        {"weibull", clBlack, "a5", dutch, nullptr},
+    };
+    const auto draw = [&](const layoutcase& c) {
+        tpdf pdf;
+        pageoptions page;
+        if (c.size != nullptr) {
+            page.size = parsepagesize(c.size);
+        }
+        findpaper(c.paper)->draw(pdf, c.color, page, c.options);
+        return pdf.text();
+    };
+    // Each case first in a thread of its own, which has kept nothing.
+    std::vector<std::string> first(cases.size());
+    for (std::size_t i = 0; i < cases.size(); ++i) {
+        std::thread([&, i] { first[i] = draw(cases[i]); }).join();
+        if (cases[i].file != nullptr) {
+            EXPECT_TRUE(first[i] ==
+                        testutil::readfile(std::string(TARVELIN_TESTDATA) + "/" + cases[i].file))
+                << cases[i].file;
+        }
+    }
+    // Then in turns that come back to a layout soon and late.
+    const std::vector<std::size_t> order = {0, 1, 0, 2, 3, 0, 4, 5, 1, 6, 0, 2, 6, 3, 5, 4, 1};
+    for (std::size_t k = 0; k < order.size(); ++k) {
+        const std::size_t i = order[k];
+        std::string text;
+        if (hasx87 && k % 2 == 1) {
+            const x87at53bits precision;
+            text = draw(cases[i]);
+        } else {
+            text = draw(cases[i]);
+        }
+        EXPECT_TRUE(text == first[i]) << "case " << i << " at turn " << k;
     }
 }
 

@@ -1,13 +1,17 @@
-// drawlatticelines, drawdots and addcurvestopath stand for drawline, for
-// each dot's path and for addcurvetopath one call at a time; on every
-// surface they write exactly that, failures included.
+// drawlatticelines, drawdots, addcurvestopath and drawscalemarks stand for
+// drawline, for each dot's path, for addcurvetopath and for drawline and
+// textout one call at a time; on every surface they write exactly that,
+// failures included.
 #include <gtest/gtest.h>
 
 #include <limits>
+#include <stdexcept>
 #include <string>
+#include <type_traits>
 #include <typeinfo>
 #include <vector>
 
+#include "papers/scalescript.h"
 #include "pdf/pdfgen.h"
 #include "svg/svgsurface.h"
 #include "testutil.h"
@@ -217,6 +221,130 @@ TEST(Curves, WriteWhatAddcurvetopathWritesOneByOne)
         curvescase<tpdf>(c);
         curvescase<svgsurface>(c);
     }
+}
+
+struct markscase {
+    const char* name;
+    std::vector<long double> xs;
+    std::vector<long double> ys;
+    std::string font;
+    long double angle;
+    bool fails;
+};
+
+std::vector<markscase> markscases()
+{
+    const latticecase plain = latticecases().front();
+    std::vector<markscase> cases = {{"plain", plain.xs, plain.ys, "F5", 0, false},
+                                    {"turned labels", plain.xs, plain.ys, "F13", 1.25L, false}};
+    // A position that fails at the fourth mark, one that no mark uses, a
+    // label in a font the page has not and one at an angle that is no number.
+    std::vector<long double> failing = plain.ys;
+    failing[3] = nan;
+    cases.push_back({"NaN at the fourth mark", plain.xs, failing, "F5", 0, true});
+    std::vector<long double> unused = plain.xs;
+    unused.push_back(inf);
+    cases.push_back({"an unused infinity", unused, plain.ys, "F5", 0, false});
+    cases.push_back({"an unknown font", plain.xs, plain.ys, "F15", 0, true});
+    cases.push_back({"an infinite angle", plain.xs, plain.ys, "F5", inf, true});
+    return cases;
+}
+
+template <typename S>
+void scalemarkscase(const markscase& c)
+{
+    // Lines and labels taking turns as a scale's do, in two colours, a line
+    // dashed, labels in two fonts; the second label comes at the mark each
+    // failing case fails.
+    const std::string helvetica = "F5";
+    const std::vector<std::string> texts = {"10", "(2)", "\u03b2 \u2013 1"};
+    using mark = surface::scalemark;
+    const std::vector<mark> marks = {
+        {nullptr, nullptr, 0, 0, 0, 2, red, solidline, 0, 0},
+        {&texts[0], &helvetica, 1, 1, 1, 1, red, solidline, 7, 0},
+        {nullptr, nullptr, 1, 0, 1, 2, red, solidline, 0, 0},
+        {&texts[1], &c.font, 2, 3, 2, 3, blue, solidline, 8, c.angle},
+        {nullptr, nullptr, 2, 0, 3, 3, red, dashedline, 0, 0},
+        {nullptr, nullptr, 3, 0, 4, 3, red, solidline, 0, 0},
+        {&texts[2], &helvetica, 4, 2, 4, 2, red, solidline, 7, 0},
+        {&texts[2], &helvetica, 0, 1, 0, 1, red, solidline, 7, c.angle},
+        {nullptr, nullptr, 4, 0, 0, 3, red, solidline, 0, 0},
+    };
+    const auto coarse = [&](surface& page) {
+        page.drawscalemarks(c.xs, c.ys, marks);
+        page.drawscalemarks(c.xs, c.ys, std::span(marks).first(3));
+        page.drawscalemarks(c.xs, c.ys, {});
+    };
+    const auto fine = [&](surface& page) {
+        for (const std::size_t n : {marks.size(), std::size_t{3}}) {
+            for (const mark& m : std::span(marks).first(n)) {
+                if (m.text != nullptr) {
+                    page.textout(*m.text, *m.font, c.xs[m.x1], c.ys[m.y1], m.size, m.color,
+                                 m.angle);
+                } else {
+                    page.drawline(m.color, m.dashed, c.xs[m.x1], c.ys[m.y1], c.xs[m.x2],
+                                  c.ys[m.y2]);
+                }
+            }
+        }
+    };
+    const outcome expected = drawn<S>(fine);
+    EXPECT_EQ(drawn<S>(coarse), expected) << c.name;
+    if constexpr (std::is_same_v<S, tpdf>) {
+        EXPECT_EQ(!expected.error.empty(), c.fails) << c.name;
+    }
+}
+
+TEST(ScaleMarks, WriteWhatDrawlineAndTextoutWriteOneByOne)
+{
+    for (const markscase& c : markscases()) {
+        scalemarkscase<tpdf>(c);
+        scalemarkscase<svgsurface>(c);
+    }
+}
+
+// A scale's drawing, played from a script, is the drawing made call by call.
+template <typename S>
+void scriptcase(const markscase& c)
+{
+    const std::string helvetica = "F5";
+    const auto draw = [&](surface& page) {
+        page.drawline(red, solidline, c.xs[0], c.ys[0], c.xs[1], c.ys[2]);
+        page.textout("10", helvetica, c.xs[1], c.ys[1], 7, red, 0);
+        page.drawline(red, dashedline, c.xs[1], c.ys[0], c.xs[1], c.ys[2]);
+        page.textout("(2)", c.font, c.xs[2], c.ys[3], 8, blue, c.angle);
+        page.drawverticals(red, solidline, std::span(c.xs).first(3), c.ys[0], c.ys[1]);
+        page.linewidth(0.01L);
+        page.drawhorizontals(blue, solidline, c.xs[1], c.xs[2], c.ys);
+        page.drawline(red, solidline, c.xs[2], c.ys[0], c.xs[0], c.ys[3]);
+        page.textout("\u03b2", c.font, c.xs[0], c.ys[1], 7, red, c.angle);
+        page.textout("\u03b2", c.font, c.xs[0], c.ys[1], 7, red, c.angle);
+    };
+    scalescript script;
+    draw(script);
+    EXPECT_EQ(drawn<S>([&](surface& page) { script.drawon(page); }), drawn<S>(draw)) << c.name;
+}
+
+TEST(ScaleScript, PlaysTheDrawingItHolds)
+{
+    for (const markscase& c : markscases()) {
+        scriptcase<tpdf>(c);
+        scriptcase<svgsurface>(c);
+    }
+}
+
+TEST(ScaleScript, HoldsNoPageNorPathNorShape)
+{
+    scalescript script;
+    EXPECT_THROW(script.begindoc(2100, 2970, 0, 21, 0, 29.7L), std::logic_error);
+    EXPECT_THROW(script.symbolownencoding(true), std::logic_error);
+    EXPECT_THROW(script.startpath(red, red, 1, 1), std::logic_error);
+    EXPECT_THROW(script.lineto(1, 1), std::logic_error);
+    EXPECT_THROW(script.addcurvetopath(1, 1, 2, 2, 3, 3), std::logic_error);
+    EXPECT_THROW(script.endpath(false, false), std::logic_error);
+    EXPECT_THROW(script.circlebyradius(red, false, 1, 1, 1, red), std::logic_error);
+    EXPECT_THROW(script.rectangle(red, false, 1, 1, 2, 2, red), std::logic_error);
+    EXPECT_THROW(script.enddoc(), std::logic_error);
 }
 
 }  // namespace
