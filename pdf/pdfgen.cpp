@@ -1103,18 +1103,13 @@ void pagewriter::linewidth(extended width)
     // A page sets a few widths, the same on every page: the lines of the
     // last ones this thread wrote are kept by the width's bits.
     struct knownwidth {
-        std::uint64_t significand = 0;
-        std::uint16_t top = 0xFFFF;  // no finite width's sign and exponent
-        std::string line;
+        extended width = 0;
+        std::string line;  // empty while nothing is kept here
     };
     thread_local std::array<knownwidth, 4> known;
     thread_local unsigned next = 0;
-    std::uint64_t significand = 0;
-    std::uint16_t top = 0;
-    std::memcpy(&significand, &width, 8);
-    std::memcpy(&top, reinterpret_cast<const unsigned char*>(&width) + 8, 2);
     for (const knownwidth& k : known) {
-        if (k.significand == significand && k.top == top) {
+        if (!k.line.empty() && samebits({&k.width, 1}, {&width, 1})) {
             addline(k.line);
             return;
         }
@@ -1123,7 +1118,7 @@ void pagewriter::linewidth(extended width)
     addline(line);
     knownwidth& k = known[next];
     next = (next + 1) % known.size();
-    k = {significand, top, std::move(line)};
+    k = {width, std::move(line)};
 }
 
 void pagewriter::textout(const std::string& text, const std::string& font, extended x, extended y,
