@@ -154,9 +154,25 @@ void drawpolarpaper(surface& pdf, TColor color, const pageframe& frame, const pa
     const std::span<const surface::latticeline> heavy = table.heavy;
     const std::span<const surface::latticeline> fine = table.fine;
     pdf.drawlatticelines(color, rayxs, rayys, heavy);
+    // The degree labels' texts and their offsets from their centres, the
+    // same on every page.
+    struct degreelabel {
+        std::string text;
+        figures::labeloffset offset;
+    };
+    static const figures::turn upright(0);
+    static const std::array<degreelabel, 36> degreelabels = [] {
+        std::array<degreelabel, 36> labels;
+        for (std::size_t i = 0; i < labels.size(); ++i) {
+            labels[i].text = std::to_string(10 * i);
+            labels[i].offset = figures::offsetfor(labels[i].text, labelsize, upright);
+        }
+        return labels;
+    }();
     for (int v = 0; v < 360; v += 10) {
         const auto [x, y] = point(v, R + 0.3L);
-        figures::centredlabel(pdf, color, std::to_string(v), x, y, labelsize);
+        const degreelabel& label = degreelabels[static_cast<std::size_t>(v / 10)];
+        figures::centredlabel(pdf, color, label.text, x, y, labelsize, upright, label.offset);
     }
     // The radii along the 0 degree line, just on its counter-clockwise side,
     // reading outwards.

@@ -3,6 +3,7 @@
 // of the square from the page's centre, so on the page five to the inch lie
 // 14.4 pt apart to the last written digit.
 #include <cmath>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -32,21 +33,26 @@ quadgrid quadof(const pageframe& frame, const paperoptions& options)
 }
 
 // The positions of every square's line, centre + (i - count / 2) * square:
-// the heavy ones (every inch) and the fine ones between.
+// the heavy ones (every inch) and the fine ones between, in one table.
 struct places {
-    std::vector<extended> heavy;
-    std::vector<extended> fine;
+    std::vector<extended> all;  // the heavy ones, then the fine ones
+    std::size_t heavycount;
+    [[nodiscard]] std::span<const extended> heavy() const { return {all.data(), heavycount}; }
+    [[nodiscard]] std::span<const extended> fine() const
+    {
+        return std::span<const extended>(all).subspan(heavycount);
+    }
 };
 places lineplaces(extended centre, int perinch, int inches)
 {
     const int count = perinch * inches;
-    places at{std::vector<extended>(static_cast<std::size_t>(inches) + 1),
-              std::vector<extended>(static_cast<std::size_t>(count - inches))};
+    places at{std::vector<extended>(static_cast<std::size_t>(count) + 1),
+              static_cast<std::size_t>(inches) + 1};
     // Into their places with no call in the loop, so that the constants
     // stay in the x87 registers.
     const extended step = 2 * perinch;
-    extended* heavy = at.heavy.data();
-    extended* fine = at.fine.data();
+    extended* heavy = at.all.data();
+    extended* fine = heavy + at.heavycount;
     for (int i = 0; i <= count; ++i) {
         *(i % perinch == 0 ? heavy++ : fine++) =
             centre + static_cast<extended>(2 * i - count) * inch / step;
@@ -85,11 +91,11 @@ void drawquadpaper(surface& pdf, TColor color, const pageframe& frame, const pap
     const places across = lineplaces(room.cx, grid.perinch, grid.across);
     const places up = lineplaces(room.cy, grid.perinch, grid.up);
     frame.begin(pdf);
-    pdf.drawverticals(color, solidline, across.heavy, bottom, top);
-    pdf.drawhorizontals(color, solidline, left, right, up.heavy);
+    pdf.drawverticals(color, solidline, across.heavy(), bottom, top);
+    pdf.drawhorizontals(color, solidline, left, right, up.heavy());
     pdf.linewidth(0.01L);
-    pdf.drawverticals(color, solidline, across.fine, bottom, top);
-    pdf.drawhorizontals(color, solidline, left, right, up.fine);
+    pdf.drawverticals(color, solidline, across.fine(), bottom, top);
+    pdf.drawhorizontals(color, solidline, left, right, up.fine());
     pdf.enddoc();
 }
 

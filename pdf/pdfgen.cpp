@@ -604,26 +604,61 @@ void pagewriter::enddoc()
 // and the trailer.
 void pagewriter::writexref(std::span<const std::size_t> offsets)
 {
-    const auto headers = static_cast<long long>(offsets.size());
-    const auto offset = static_cast<long long>(used);
-    addline("xref");
-    addline("0 " + std::to_string(headers + 1));
-    addline("0000000000 65535 f");
+    const std::size_t objects = offsets.size() + 1;
+    const std::size_t offset = used;
+    // Every line is written straight into the buffer and ended there: the
+    // table is a few dozen short lines, and a copy and a call for each costs
+    // more than the digits.
+    constexpr std::size_t entrybytes = 20;   // "0000000123 00000 n\r\n"
+    constexpr std::size_t fixedbytes = 256;  // the other lines, numbers at 20 digits
+    char* const start = room(fixedbytes + offsets.size() * (entrybytes + 16));
+    char* p = start;
+    const auto endline = [&] {
+        *p++ = '\r';
+        *p++ = '\n';
+        lineends.push_back(used + static_cast<std::size_t>(p - start));
+    };
+    const auto text = [&](std::string_view line) {
+        p = append(p, line);
+        endline();
+    };
+    const auto number = [&](std::size_t n) { p = std::to_chars(p, p + 20, n).ptr; };
+    text("xref");
+    p = append(p, "0 ");
+    number(objects);
+    endline();
+    text("0000000000 65535 f");
     for (const std::size_t at : offsets) {
-        char entry[48];
-        char* p = tendigits(entry, at);
-        p = append(p, " 00000 n");
-        addline({entry, static_cast<std::size_t>(p - entry)});
+        if (at < 10000000000) [[likely]] {
+            // Ten digits, the leading ones zeros: two halves of five, each
+            // a digit and two pairs, worked out side by side.
+            const auto five = [](char* out, std::size_t v) {
+                const std::size_t r = v % 10000;
+                out[0] = static_cast<char>('0' + v / 10000);
+                std::memcpy(out + 1, numtextdetail::pairs + 2 * (r / 100), 2);
+                std::memcpy(out + 3, numtextdetail::pairs + 2 * (r % 100), 2);
+            };
+            five(p, at / 100000);
+            five(p + 5, at % 100000);
+            p += 10;
+        } else {
+            p = tendigits(p, at);
+        }
+        text(" 00000 n");
     }
-    addline("trailer");
-    addline("<<");
-    addline("/Size " + std::to_string(headers + 1));
-    addline("/Root 2 0 R");
-    addline("/Info 1 0 R ");
-    addline(">>");
-    addline("startxref");
-    addline(std::to_string(offset));
-    addline("%%EOF");
+    text("trailer");
+    text("<<");
+    p = append(p, "/Size ");
+    number(objects);
+    endline();
+    text("/Root 2 0 R");
+    text("/Info 1 0 R ");
+    text(">>");
+    text("startxref");
+    number(offset);
+    endline();
+    text("%%EOF");
+    used += static_cast<std::size_t>(p - start);
 }
 
 void pagewriter::clear()
@@ -1100,7 +1135,25 @@ void pagewriter::linewidth(extended width)
     if (!std::isfinite(width)) {
         throw EInvalidOp();
     }
-    addline(pdffixedtext(checked(width * 72) / 254) + " w");
+    // A page sets a few widths, the same on every page: the lines of the
+    // last ones this thread wrote are kept by the width's bits.
+    struct knownwidth {
+        extended width = 0;
+        std::string line;  // empty while nothing is kept here
+    };
+    thread_local std::array<knownwidth, 4> known;
+    thread_local unsigned next = 0;
+    for (const knownwidth& k : known) {
+        if (!k.line.empty() && samebits({&k.width, 1}, {&width, 1})) {
+            addline(k.line);
+            return;
+        }
+    }
+    std::string line = pdffixedtext(checked(width * 72) / 254) + " w";
+    addline(line);
+    knownwidth& k = known[next];
+    next = (next + 1) % known.size();
+    k = {width, std::move(line)};
 }
 
 void pagewriter::textout(const std::string& text, const std::string& font, extended x, extended y,
