@@ -196,6 +196,9 @@ private:
     // Adds the line that was written ahead from start, just past the counted
     // bytes, to end.
     void commitline(const char* start, const char* end);
+    // Writes line and its CR LF at out, just past the counted bytes in room
+    // made for it, and adds it; returns its end.
+    char* putwhole(char* out, std::string_view line);
 
     // Colour cache: the lines that switch to these colours, empty where the
     // cached colour is already the one asked for. Nothing is changed yet.
@@ -225,7 +228,8 @@ private:
     // writetext from the text of the label's position, "x y", its font and
     // angle good.
     void puttext(const std::string& text, const std::string& font, std::string_view point,
-                 const std::string* riseline, std::int32_t size, TColor color, extended angle);
+                 const std::string* riseline, std::int32_t size, TColor color,
+                 const extended& angle);
     // Shape lines are worked out in full before any is appended, so that an
     // operation that throws leaves the document and the colour cache alone.
     [[nodiscard]] std::string pointtext(extended x, extended y) const;

@@ -94,10 +94,28 @@ std::size_t linebytes(std::string_view line)
     return line.empty() ? 0 : line.size() + 2;
 }
 
-char* append(char* out, std::string_view text)
+// Copies text to out. The pieces of a page's lines are short: up to 16
+// bytes go as two copies of a fixed size that overlap, reading nothing
+// beyond the text, instead of a call for every piece.
+[[gnu::always_inline]] inline char* append(char* out, std::string_view text)
 {
-    std::memcpy(out, text.data(), text.size());
-    return out + text.size();
+    const std::size_t n = text.size();
+    const char* const from = text.data();
+    if (n >= 8 && n <= 16) {
+        std::memcpy(out, from, 8);
+        std::memcpy(out + n - 8, from + n - 8, 8);
+    } else if (n >= 4 && n < 8) {
+        std::memcpy(out, from, 4);
+        std::memcpy(out + n - 4, from + n - 4, 4);
+    } else if (n >= 2 && n < 4) {
+        std::memcpy(out, from, 2);
+        std::memcpy(out + n - 2, from + n - 2, 2);
+    } else if (n == 1) {
+        out[0] = from[0];
+    } else if (n != 0) {
+        std::memcpy(out, from, n);
+    }
+    return out + n;
 }
 
 // Lines that never change, as the buffer holds them, with where each ends.
@@ -245,10 +263,9 @@ void lineoffsets::grow(std::size_t atleast)
 
 void pagewriter::addline(std::string_view line)
 {
-    char* p = room(line.size() + 2);
-    std::memcpy(p, line.data(), line.size());
-    p[line.size()] = '\r';
-    p[line.size() + 1] = '\n';
+    char* const p = append(room(line.size() + 2), line);
+    p[0] = '\r';
+    p[1] = '\n';
     used += line.size() + 2;
     lineends.push_back(used);
 }
@@ -276,6 +293,16 @@ void pagewriter::addlines(std::string_view text, const std::vector<std::uint32_t
     assert(std::memchr(start, '\r', static_cast<std::size_t>(end - start) - 2) == nullptr);
     used = static_cast<std::size_t>(end - buffer.get());
     lineends.push_back(used);
+}
+
+// Writes line and its CR LF at out, where the counted bytes end and the
+// room is made, and adds it; returns its end.
+[[gnu::always_inline]] inline char* pagewriter::putwhole(char* out, std::string_view line)
+{
+    char* const end = append(out, line);
+    std::memcpy(end, "\r\n", 2);
+    commitline(out, end + 2);
+    return end + 2;
 }
 
 const std::vector<std::string>& pagewriter::linelist()
@@ -964,24 +991,32 @@ void pagewriter::drawline(TColor color, bool dashed, const extended& x1, const e
                                                      const std::uint8_t (&lengths)[4])
 {
     constexpr std::string_view dash = "[2 2] 0 d";
+    constexpr std::string_view undash = "[] 0 d";
     const std::string_view strokeline = strokechange(color);
     const std::string_view fillline = fillchange(clWhite);
-    // The dash and colour lines go first; the path lines are written after
-    // room for them.
-    const std::size_t before =
-        (dashed ? linebytes(dash) : 0) + linebytes(strokeline) + linebytes(fillline);
-    char* const move = room(before + 2 * pointroom) + before;
-    char* end = nullptr;
-    char* const line = putline(move, texts, lengths, end);
+    // The dash and colour lines, the path and its stroke, and the dash's end,
+    // written in turn into room for all of them: nothing can fail now.
+    const std::size_t length = (dashed ? linebytes(dash) + linebytes(undash) : 0) +
+                               linebytes(strokeline) + linebytes(fillline) + 2 * pointroom + 3;
+    char* p = room(length);
     if (dashed) {
-        addline(dash);
+        p = putwhole(p, dash);
     }
-    applycolors(strokeline, color, fillline, clWhite);
-    commitline(move, line);
+    if (!strokeline.empty()) {
+        p = putwhole(p, strokeline);
+        currentstroke = color;
+    }
+    if (!fillline.empty()) {
+        p = putwhole(p, fillline);
+        currentfill = clWhite;
+    }
+    char* end = nullptr;
+    char* const line = putline(p, texts, lengths, end);
+    commitline(p, line);
     commitline(line, end);
-    endpath(false, false);
+    p = putwhole(end, "S");
     if (dashed) {
-        addline("[] 0 d");
+        putwhole(p, undash);
     }
 }
 
@@ -1173,9 +1208,16 @@ void pagewriter::writetext(const std::string& text, const std::string& font, ext
 
 void pagewriter::puttext(const std::string& text, const std::string& font, std::string_view point,
                          const std::string* riseline, std::int32_t size, TColor color,
-                         extended angle)
+                         const extended& angle)
 {
-    if (angle != 0 && angle != matrixangle) {
+    // Whether the angle is not 0, from its bits: most labels are upright,
+    // and an x87 comparison costs more than the rest of the test.
+    std::uint64_t significand = 0;
+    std::uint16_t top = 0;
+    std::memcpy(&significand, &angle, 8);
+    std::memcpy(&top, reinterpret_cast<const unsigned char*>(&angle) + 8, 2);
+    const bool turned = significand != 0 || (top & 0x7FFF) != 0;
+    if (turned && angle != matrixangle) {
         // Labels along one scale share their angle, and the papers' few
         // angles come back page after page: its matrix is worked out once.
         matrixtext = matrixnumbers(angle);
@@ -1188,30 +1230,34 @@ void pagewriter::puttext(const std::string& text, const std::string& font, std::
         escaped = pdfliteral(text);
     }
     const std::string_view shown = plain ? std::string_view(text) : std::string_view(escaped);
-    if (font != headfont || size != headsize) {
+    if (size != headsize || std::string_view(font) != std::string_view(headfont)) {
         // "BT" and the font line: the same for every label of a paper.
         headtext = "BT\r\n/" + font + " " + std::to_string(size) + " Tf\r\n";
         headfont = font;
         headsize = size;
     }
 
-    applycolors({}, currentstroke, fillchange(color), color);
-    // BT, font, position, rise, text, ET: the lines are written into the
-    // buffer in one go, each added as it ends.
+    const std::string_view fillline = fillchange(color);
+    // The colour, BT, font, position, rise, text, ET: the lines are written
+    // into the buffer in one go, each added as it ends.
     constexpr std::string_view tail = ") Tj\r\nET\r\n";
-    const std::size_t length = headtext.size() + (angle != 0 ? matrixtext.size() : 0) +
-                               point.size() + 5 + (riseline != nullptr ? riseline->size() + 2 : 0) +
-                               1 + shown.size() + tail.size();
-    char* const head = room(length);
+    const std::size_t length =
+        linebytes(fillline) + headtext.size() + (turned ? matrixtext.size() : 0) + point.size() +
+        5 + (riseline != nullptr ? riseline->size() + 2 : 0) + 1 + shown.size() + tail.size();
+    char* head = room(length);
+    if (!fillline.empty()) {
+        head = putwhole(head, fillline);
+        currentfill = color;
+    }
     char* p = append(head, headtext);
     commitline(head, head + 4);
     commitline(head + 4, p);
     char* start = p;
-    if (angle != 0) {
+    if (turned) {
         p = append(p, matrixtext);
     }
     p = append(p, point);
-    p = append(p, angle == 0 ? " Td\r\n" : " Tm\r\n");
+    p = append(p, turned ? " Tm\r\n" : " Td\r\n");
     commitline(start, p);
     if (riseline != nullptr) {
         start = p;
