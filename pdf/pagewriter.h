@@ -32,6 +32,19 @@ public:
         }
         ends[count++] = end;
     }
+    // Room for n more ends, counted at once: the caller writes them through
+    // the pointer. (Through a local pointer the compiler keeps the place in
+    // a register; each push_back reads it again after every byte the line
+    // copies store, as those might have changed it.)
+    [[gnu::always_inline]] std::size_t* extend(std::size_t n)
+    {
+        if (room - count < n) [[unlikely]] {
+            grow(count + n);
+        }
+        std::size_t* const at = ends.get() + count;
+        count += n;
+        return at;
+    }
     [[nodiscard]] std::size_t size() const { return count; }
     [[nodiscard]] std::size_t operator[](std::size_t i) const { return ends[i]; }
     void clear() { count = 0; }
@@ -141,6 +154,19 @@ private:
             std::memcpy(out, texts[i], 16);
             return out + lengths[i];
         }
+        // put through the tables' places held in locals, for the loops that
+        // copy many lines: the places are then not read again after every
+        // byte stored.
+        struct view {
+            const char (*texts)[pageaxis::textroom];
+            const std::uint8_t* lengths;
+            [[gnu::always_inline]] char* put(char* out, std::size_t i) const
+            {
+                std::memcpy(out, texts[i], 16);
+                return out + lengths[i];
+            }
+        };
+        [[nodiscard]] view tables() const { return {texts.get(), lengths.get()}; }
         [[nodiscard]] const char* text(std::size_t i) const { return texts[i]; }
         [[nodiscard]] std::uint8_t length(std::size_t i) const { return lengths[i]; }
 
