@@ -151,8 +151,7 @@ private:
         // room), and returns its end.
         [[gnu::always_inline]] char* put(char* out, std::size_t i) const
         {
-            std::memcpy(out, texts[i], 16);
-            return out + lengths[i];
+            return tables().put(out, i);
         }
         // put through the tables' places held in locals, for the loops that
         // copy many lines: the places are then not read again after every
