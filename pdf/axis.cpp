@@ -1,6 +1,7 @@
 #include "pdf/axis.h"
 
 #include <algorithm>
+#include <bit>
 
 #include "pdf/extendedbits.h"
 #include "pdf/fixedpoint.h"
@@ -60,15 +61,16 @@ void pageaxis::writeall(std::span<const extended> worlds, char (*texts)[textroom
             batched ? axisbatch::writemany(worlds.data() + start, n & ~std::size_t{3}, map,
                                            texts + start, lengths + start, widest)
                     : 0;
-        for (std::size_t i = start; i < start + n; ++i) {
-            if ((settled >> (i - start) & 1) == 0) {
-                // The x87 conversion here: its trip through memory holds up
-                // only this value, and it takes fewer instructions than the
-                // integer one, which is what a batch of independent values
-                // waits for.
-                const double w = static_cast<double>(worlds[i]);
-                lengths[i] = static_cast<std::uint8_t>(fresh(texts[i], worlds[i], w) - texts[i]);
-            }
+        // Only the values the batch left open, lowest first.
+        const std::uint64_t all = n == 64 ? ~std::uint64_t{0} : (std::uint64_t{1} << n) - 1;
+        for (std::uint64_t open = all & ~settled; open != 0; open &= open - 1) {
+            const std::size_t i = start + static_cast<std::size_t>(std::countr_zero(open));
+            // The x87 conversion here: its trip through memory holds up
+            // only this value, and it takes fewer instructions than the
+            // integer one, which is what a batch of independent values
+            // waits for.
+            const double w = static_cast<double>(worlds[i]);
+            lengths[i] = static_cast<std::uint8_t>(fresh(texts[i], worlds[i], w) - texts[i]);
         }
     }
 }

@@ -214,9 +214,6 @@ __attribute__((target("avx512f,avx512bw"), always_inline)) inline unsigned write
     ok &= _mm512_cmp_pd_mask(whole, _mm512_set1_pd(10000.0), _CMP_LT_OQ);
     const __mmask8 negative = _mm512_cmp_pd_mask(v, _mm512_setzero_pd(), _CMP_LT_OQ) &
                               _mm512_cmp_pd_mask(k, _mm512_setzero_pd(), _CMP_NEQ_OQ);
-    if (ok == 0) {
-        return 0;
-    }
 
     const __m256i whole32 = _mm512_cvttpd_epi32(_mm512_maskz_mov_pd(ok, whole));
     const __m256i frac32 = _mm512_cvttpd_epi32(_mm512_maskz_mov_pd(ok, frac));
@@ -356,6 +353,15 @@ static __attribute__((target("avx512f,avx512bw"))) std::uint64_t writemanywide(
 {
     std::uint64_t settled = 0;
     std::size_t i = 0;
+    // Sixteen at a time where there are: the two eights' steps are
+    // independent, and side by side each fills the other's waits.
+    for (; i + 16 <= n; i += 16) {
+        const __m512d first = eightdoubles(worlds + i);
+        const __m512d second = eightdoubles(worlds + i + 8);
+        const std::uint64_t a = writeeight(first, map, texts + i, lengths + i);
+        const std::uint64_t b = writeeight(second, map, texts + i + 8, lengths + i + 8);
+        settled |= (a | b << 8) << i;
+    }
     for (; i + 8 <= n; i += 8) {
         settled |= static_cast<std::uint64_t>(
                        writeeight(eightdoubles(worlds + i), map, texts + i, lengths + i))
