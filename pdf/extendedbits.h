@@ -8,7 +8,9 @@
 #pragma once
 
 #include <bit>
+#include <cmath>
 #include <cstdint>
+#include <cstring>
 
 #include "pdf/extended.h"
 
@@ -36,6 +38,40 @@ inline double extendedtodouble(std::uint64_t significand, std::uint16_t top, con
         return std::bit_cast<double>(bits);
     }
     return static_cast<double>(world);
+}
+
+// The bits of an extended value: its 64-bit significand, and its sign and
+// exponent. Tests on them cost less than the x87 unit's comparisons.
+struct extendedparts {
+    std::uint64_t significand;
+    std::uint16_t top;
+};
+inline extendedparts partsof(const extended& v)
+{
+    extendedparts parts{};
+    std::memcpy(&parts.significand, &v, 8);
+    std::memcpy(&parts.top, reinterpret_cast<const unsigned char*>(&v) + 8, 2);
+    return parts;
+}
+
+// v != 0: anything but +0 and -0.
+inline bool nonzero(const extended& v)
+{
+    const extendedparts parts = partsof(v);
+    return parts.significand != 0 || (parts.top & 0x7FFF) != 0;
+}
+
+// std::isfinite(v); zeros and normal numbers from their bits, anything else
+// by the unit.
+inline bool finitevalue(const extended& v)
+{
+    const extendedparts parts = partsof(v);
+    const unsigned exponent = parts.top & 0x7FFFu;
+    if ((exponent == 0 && parts.significand == 0) ||
+        (exponent != 0 && exponent != 0x7FFF && (parts.significand >> 63) != 0)) [[likely]] {
+        return true;
+    }
+    return std::isfinite(v);
 }
 
 }  // namespace tarvelin

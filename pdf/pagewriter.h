@@ -32,18 +32,18 @@ public:
         }
         ends[count++] = end;
     }
-    // Room for n more ends, counted at once: the caller writes them through
-    // the pointer. (Through a local pointer the compiler keeps the place in
-    // a register; each push_back reads it again after every byte the line
-    // copies store, as those might have changed it.)
-    [[gnu::always_inline]] std::size_t* extend(std::size_t n)
+    // Room for n more ends, counted already, for the caller to fill in: in
+    // a loop that writes the document's bytes, whose stores may be to any
+    // object, the slots' address stays in a register where push_back would
+    // load the count again for every line.
+    [[gnu::always_inline]] std::size_t* append(std::size_t n)
     {
         if (room - count < n) [[unlikely]] {
             grow(count + n);
         }
-        std::size_t* const at = ends.get() + count;
+        std::size_t* const slots = ends.get() + count;
         count += n;
-        return at;
+        return slots;
     }
     [[nodiscard]] std::size_t size() const { return count; }
     [[nodiscard]] std::size_t operator[](std::size_t i) const { return ends[i]; }
@@ -221,9 +221,9 @@ private:
     // Adds the line that was written ahead from start, just past the counted
     // bytes, to end.
     void commitline(const char* start, const char* end);
-    // Writes line and its CR LF at out, just past the counted bytes in room
-    // made for it, and adds it; returns its end.
-    char* putwhole(char* out, std::string_view line);
+    // commitline for n lines written ahead in turn from start, ending at
+    // ends[0] to ends[n - 1].
+    void commitlines(const char* start, const char* const* ends, std::size_t n);
 
     // Colour cache: the lines that switch to these colours, empty where the
     // cached colour is already the one asked for. Nothing is changed yet.

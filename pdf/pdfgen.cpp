@@ -11,6 +11,7 @@
 #include <utility>
 
 #include "pdf/creationdate.h"
+#include "pdf/extendedbits.h"
 #include "pdf/fixedpoint.h"
 #include "pdf/numtext.h"
 #include "pdf/pagewriter.h"
@@ -224,6 +225,25 @@ char* tendigits(char* out, std::size_t offset)
 
 }  // namespace
 
+namespace {
+
+// Two font names, the resource names of a page (F1 to F14) as a rule:
+// compared in place, as every label asks.
+bool samefont(const std::string& a, const std::string& b)
+{
+    if (a.size() != b.size()) {
+        return false;
+    }
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        if (a[i] != b[i]) {
+            return false;
+        }
+    }
+    return true;
+}
+
+}  // namespace
+
 EInvalidFont::EInvalidFont(const std::string& font)
     : std::invalid_argument("Unknown font \"" + font + "\": the page has the fonts F1 to F14")
 {
@@ -295,14 +315,22 @@ void pagewriter::addlines(std::string_view text, const std::vector<std::uint32_t
     lineends.push_back(used);
 }
 
-// Writes line and its CR LF at out, where the counted bytes end and the
-// room is made, and adds it; returns its end.
-[[gnu::always_inline]] inline char* pagewriter::putwhole(char* out, std::string_view line)
+// commitline for n lines written ahead in turn from start, each ending at
+// ends[i]: their ends stored together.
+[[gnu::always_inline]] inline void pagewriter::commitlines(const char* start,
+                                                           const char* const* ends, std::size_t n)
 {
-    char* const end = append(out, line);
-    std::memcpy(end, "\r\n", 2);
-    commitline(out, end + 2);
-    return end + 2;
+    const char* const base = buffer.get();
+    std::size_t* const slots = lineends.append(n);
+    for (std::size_t i = 0; i < n; ++i) {
+        assert(start == base + (i == 0 ? used : slots[i - 1]));
+        assert(ends[i] - start >= 2 && static_cast<std::size_t>(ends[i] - base) <= capacity);
+        assert(ends[i][-2] == '\r' && ends[i][-1] == '\n');
+        assert(std::memchr(start, '\r', static_cast<std::size_t>(ends[i] - start) - 2) == nullptr);
+        slots[i] = static_cast<std::size_t>(ends[i] - base);
+        start = ends[i];
+    }
+    used = static_cast<std::size_t>(start - base);
 }
 
 const std::vector<std::string>& pagewriter::linelist()
@@ -723,7 +751,7 @@ void pagewriter::addcurvestopath(std::span<const extended> xs, std::span<const e
     constexpr std::size_t curvebytes = 3 * (2 * 16 + 2) + 3;
     char* const base = room(count * curvebytes) - used;
     char* p = base + used;
-    std::size_t* ends = lineends.extend(count);
+    std::size_t* ends = lineends.append(count);
     const auto x = xcurves.tables();
     const auto y = ycurves.tables();
     for (std::size_t i = 0; i < 3 * count; i += 3) {
@@ -808,7 +836,7 @@ void pagewriter::drawlatticelines(TColor color, std::span<const extended> xs,
         const std::size_t n = std::min(batch, lines.size() - i);
         char* const base = room(n * linebytes) - used;
         char* p = base + used;
-        std::size_t* ends = lineends.extend(3 * n);
+        std::size_t* ends = lineends.append(3 * n);
         const auto x = xlattice.tables();
         const auto y = ylattice.tables();
         for (const surface::latticeline& l : lines.subspan(i, n)) {
@@ -908,7 +936,7 @@ void pagewriter::drawscalemarks(std::span<const extended> xs, std::span<const ex
     // position that fails: the marks then go one by one, writing what comes
     // before the first failure and throwing its error.
     const bool labelsgood = std::all_of(marks.begin(), marks.end(), [](const auto& m) {
-        return m.text == nullptr || (isfont(*m.font) && std::isfinite(m.angle));
+        return m.text == nullptr || (isfont(*m.font) && finitevalue(m.angle));
     });
     if (!labelsgood) {
         onebyone();
@@ -982,13 +1010,24 @@ void pagewriter::drawline(TColor color, bool dashed, const extended& x1, const e
         char* stroke = nullptr;
         char* const line = putline(move, texts, lengths, stroke);
         std::memcpy(stroke, "S\r\n", 3);
-        commitline(move, line);
-        commitline(line, stroke);
-        commitline(stroke, stroke + 3);
+        const char* const ends[3] = {line, stroke, stroke + 3};
+        commitlines(move, ends, 3);
         return;
     }
     strokeafterchange(color, dashed, texts, lengths);
 }
+
+namespace {
+
+// Writes line and its CR LF at out and returns the end.
+[[gnu::always_inline]] inline char* appendline(char* out, std::string_view line)
+{
+    char* const end = append(out, line);
+    std::memcpy(end, "\r\n", 2);
+    return end + 2;
+}
+
+}  // namespace
 
 // Out of line, so that the compiler does not merge the usual case into it:
 // merged, the usual case paid for this one's colour and dash bookkeeping.
@@ -1004,26 +1043,34 @@ void pagewriter::drawline(TColor color, bool dashed, const extended& x1, const e
     // written in turn into room for all of them: nothing can fail now.
     const std::size_t length = (dashed ? linebytes(dash) + linebytes(undash) : 0) +
                                linebytes(strokeline) + linebytes(fillline) + 2 * pointroom + 3;
-    char* p = room(length);
+    char* const start = room(length);
+    char* p = start;
+    const char* ends[7];
+    std::size_t n = 0;
     if (dashed) {
-        p = putwhole(p, dash);
+        p = appendline(p, dash);
+        ends[n++] = p;
     }
     if (!strokeline.empty()) {
-        p = putwhole(p, strokeline);
+        p = appendline(p, strokeline);
+        ends[n++] = p;
         currentstroke = color;
     }
     if (!fillline.empty()) {
-        p = putwhole(p, fillline);
+        p = appendline(p, fillline);
+        ends[n++] = p;
         currentfill = clWhite;
     }
     char* end = nullptr;
-    char* const line = putline(p, texts, lengths, end);
-    commitline(p, line);
-    commitline(line, end);
-    p = putwhole(end, "S");
+    ends[n++] = putline(p, texts, lengths, end);
+    ends[n++] = end;
+    p = appendline(end, "S");
+    ends[n++] = p;
     if (dashed) {
-        putwhole(p, undash);
+        p = appendline(p, undash);
+        ends[n++] = p;
     }
+    commitlines(start, ends, n);
 }
 
 void pagewriter::drawlines(TColor color, bool dashed, bool vertical,
@@ -1115,7 +1162,7 @@ void pagewriter::drawlines(TColor color, bool dashed, bool vertical,
         }
         char* const base = room(n * (2 * pointroom + 3)) - used;
         char* p = base + used;
-        std::size_t* ends = lineends.extend(3 * n);
+        std::size_t* ends = lineends.append(3 * n);
         // The pieces' lengths in locals the copies cannot be taken to change.
         const std::size_t leadn = leadlength;
         const std::size_t middlen = middlelength;
@@ -1223,13 +1270,9 @@ void pagewriter::puttext(const std::string& text, const std::string& font, std::
                          const std::string* riseline, std::int32_t size, TColor color,
                          const extended& angle)
 {
-    // Whether the angle is not 0, from its bits: most labels are upright,
-    // and an x87 comparison costs more than the rest of the test.
-    std::uint64_t significand = 0;
-    std::uint16_t top = 0;
-    std::memcpy(&significand, &angle, 8);
-    std::memcpy(&top, reinterpret_cast<const unsigned char*>(&angle) + 8, 2);
-    const bool turned = significand != 0 || (top & 0x7FFF) != 0;
+    // From the angle's bits: most labels are upright, and an x87
+    // comparison costs more than the rest of the test.
+    const bool turned = nonzero(angle);
     if (turned && angle != matrixangle) {
         // Labels along one scale share their angle, and the papers' few
         // angles come back page after page: its matrix is worked out once.
@@ -1243,7 +1286,7 @@ void pagewriter::puttext(const std::string& text, const std::string& font, std::
         escaped = pdfliteral(text);
     }
     const std::string_view shown = plain ? std::string_view(text) : std::string_view(escaped);
-    if (size != headsize || std::string_view(font) != std::string_view(headfont)) {
+    if (size != headsize || !samefont(font, headfont)) {
         // "BT" and the font line: the same for every label of a paper.
         headtext = "BT\r\n/" + font + " " + std::to_string(size) + " Tf\r\n";
         headfont = font;
@@ -1257,33 +1300,34 @@ void pagewriter::puttext(const std::string& text, const std::string& font, std::
     const std::size_t length =
         linebytes(fillline) + headtext.size() + (turned ? matrixtext.size() : 0) + point.size() +
         5 + (riseline != nullptr ? riseline->size() + 2 : 0) + 1 + shown.size() + tail.size();
-    char* head = room(length);
+    char* const start = room(length);
+    char* p = start;
+    const char* ends[7];
+    std::size_t n = 0;
     if (!fillline.empty()) {
-        head = putwhole(head, fillline);
+        p = appendline(p, fillline);
+        ends[n++] = p;
         currentfill = color;
     }
-    char* p = append(head, headtext);
-    commitline(head, head + 4);
-    commitline(head + 4, p);
-    char* start = p;
+    p = append(p, headtext);
+    ends[n++] = p - (headtext.size() - 4);
+    ends[n++] = p;
     if (turned) {
         p = append(p, matrixtext);
     }
     p = append(p, point);
     p = append(p, turned ? " Tm\r\n" : " Td\r\n");
-    commitline(start, p);
+    ends[n++] = p;
     if (riseline != nullptr) {
-        start = p;
-        p = append(p, *riseline);
-        p = append(p, "\r\n");
-        commitline(start, p);
+        p = appendline(p, *riseline);
+        ends[n++] = p;
     }
-    start = p;
     *p++ = '(';
     p = append(p, shown);
     p = append(p, tail);
-    commitline(start, p - 4);
-    commitline(p - 4, p);
+    ends[n++] = p - 4;
+    ends[n++] = p;
+    commitlines(start, ends, n);
 }
 
 // tpdf: the public face. Each operation hands its work to the page writer.

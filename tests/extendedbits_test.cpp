@@ -10,6 +10,7 @@
 #include <cstring>
 #include <limits>
 #include <random>
+#include <vector>
 
 namespace {
 
@@ -100,6 +101,39 @@ TEST(ExtendedBits, RandomValuesOfEveryMagnitude)
             ++failures;
             ADD_FAILURE() << std::hexfloat << v;
         }
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// What the x87 unit says of a value, next to what its bits say: every
+// encoding, the ones it holds invalid (unnormals, pseudo-infinities and
+// pseudo-NaNs, without the leading bit) and pseudo-denormals included.
+TEST(ExtendedBits, ZeroAndFiniteAsTheX87UnitTellsThem)
+{
+    std::vector<long double> values = {0.0L,
+                                       -0.0L,
+                                       1.0L,
+                                       -1.5707963267948966193L,
+                                       std::numeric_limits<long double>::max(),
+                                       std::numeric_limits<long double>::min(),
+                                       std::numeric_limits<long double>::denorm_min(),
+                                       std::numeric_limits<long double>::infinity(),
+                                       -std::numeric_limits<long double>::infinity(),
+                                       std::numeric_limits<long double>::quiet_NaN()};
+    for (const std::uint16_t top : {0x0000, 0x8000, 0x0001, 0x3FFF, 0x7FFE, 0x7FFF, 0xFFFF}) {
+        for (const std::uint64_t significand : {0x0ULL, 0x1ULL, 0x4000000000000000ULL,
+                                                0x8000000000000000ULL, 0xC000000000000001ULL}) {
+            values.push_back(from({significand, top}));
+        }
+    }
+    for (const long double v : values) {
+        const bits b = of(v);
+        SCOPED_TRACE(testing::Message() << std::hex << b.top << " " << b.significand);
+        EXPECT_EQ(tarvelin::nonzero(v), v != 0);
+        EXPECT_EQ(tarvelin::finitevalue(v), static_cast<bool>(std::isfinite(v)));
     }
 }
 
