@@ -11,6 +11,7 @@
 
 #include "papers/page.h"
 #include "pdf/pdfgen.h"
+#include "pdf/x87.h"
 
 namespace tarvelin::figures {
 
@@ -124,21 +125,11 @@ labeloffset offsetfor(const std::string& text, int size, const turn& by);
 void centredlabel(surface& pdf, TColor color, const std::string& text, extended x, extended y,
                   int size, const turn& by, const labeloffset& offset);
 
-// static_cast<int>(std::floor(x)) for the counts of a grid, without the two
-// switches of the x87 rounding mode that floor and the conversion each make
-// (they cost more than the rest of a small page's arithmetic).
+// static_cast<int>(std::floor(x)) for the counts of a grid, without the x87
+// rounding mode's switches (floortoint).
 inline int floorcount(extended x)
 {
-    if (!(x >= 0 && x < 2147483647.0L)) {
-        return static_cast<int>(std::floor(x));
-    }
-    // The double rounds to nearest; where it rounded up to a whole number
-    // past x, one less.
-    int n = static_cast<int>(static_cast<double>(x));
-    if (static_cast<extended>(n) > x) {
-        --n;
-    }
-    return n;
+    return floortoint(x);
 }
 
 // pi in extended precision.

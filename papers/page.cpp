@@ -199,8 +199,11 @@ pageframe framepaper(const paperfield& field, const pageoptions& page, std::stri
     const bool portrait = width <= height;
     const extended sx = portrait ? page.correction.across : page.correction.along;
     const extended sy = portrait ? page.correction.along : page.correction.across;
-    int fieldwidth = static_cast<int>(field.ownfieldwidth);
-    int fieldheight = static_cast<int>(field.ownfieldheight);
+    // Whole numbers in and out without the x87 rounding mode's switches
+    // (floortoint is the conversion's truncation from zero up).
+    const auto whole = [](extended x) { return x >= 0 ? floortoint(x) : static_cast<int>(x); };
+    int fieldwidth = whole(field.ownfieldwidth);
+    int fieldheight = whole(field.ownfieldheight);
     if (!page.ownpage()) {
         const extended margin = page.margin.value_or(defaultmargin);
         // The room is kept on both sides, so that the field itself is centred.
@@ -209,8 +212,12 @@ pageframe framepaper(const paperfield& field, const pageoptions& page, std::stri
         const extended fitx = (width - 2 * margin) / 10 / sx - roomx;
         const extended fity = (height - 2 * margin) / 10 / sy - roomy;
         // A page of exactly whole centimetres keeps all of them despite rounding.
-        const extended across = std::floor(fitx + 1e-9L);
-        const extended along = std::floor(fity + 1e-9L);
+        const auto below = [](extended x) {
+            return x >= -2147483647.0L && x < 2147483647.0L ? static_cast<extended>(floortoint(x))
+                                                            : std::floor(x);
+        };
+        const extended across = below(fitx + 1e-9L);
+        const extended along = below(fity + 1e-9L);
         if (!(across >= field.minwidth) || !(along >= field.minheight)) {
             const extended needx = (field.minwidth + roomx) * 10 * sx + 2 * margin;
             const extended needy = (field.minheight + roomy) * 10 * sy + 2 * margin;
@@ -222,8 +229,8 @@ pageframe framepaper(const paperfield& field, const pageoptions& page, std::stri
                          mmtext(width), mmtext(height), mmtext(margin), mmtextup(needx),
                          mmtextup(needy), fits ? std::string(*fits) : std::string()}});
         }
-        fieldwidth = static_cast<int>(across);
-        fieldheight = static_cast<int>(along);
+        fieldwidth = whole(across);
+        fieldheight = whole(along);
     }
     // The window puts the field's centre on the page's centre; one world
     // unit is a centimetre scaled by the correction.

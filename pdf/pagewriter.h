@@ -151,9 +151,21 @@ private:
         // room), and returns its end.
         [[gnu::always_inline]] char* put(char* out, std::size_t i) const
         {
-            std::memcpy(out, texts[i], 16);
-            return out + lengths[i];
+            return tables().put(out, i);
         }
+        // put through the tables' places held in locals, for the loops that
+        // copy many lines: the places are then not read again after every
+        // byte stored.
+        struct view {
+            const char (*texts)[pageaxis::textroom];
+            const std::uint8_t* lengths;
+            [[gnu::always_inline]] char* put(char* out, std::size_t i) const
+            {
+                std::memcpy(out, texts[i], 16);
+                return out + lengths[i];
+            }
+        };
+        [[nodiscard]] view tables() const { return {texts.get(), lengths.get()}; }
         [[nodiscard]] const char* text(std::size_t i) const { return texts[i]; }
         [[nodiscard]] std::uint8_t length(std::size_t i) const { return lengths[i]; }
 

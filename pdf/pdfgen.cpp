@@ -762,16 +762,19 @@ void pagewriter::addcurvestopath(std::span<const extended> xs, std::span<const e
     constexpr std::size_t curvebytes = 3 * (2 * 16 + 2) + 3;
     char* const base = room(count * curvebytes) - used;
     char* p = base + used;
+    std::size_t* ends = lineends.append(count);
+    const auto x = xcurves.tables();
+    const auto y = ycurves.tables();
     for (std::size_t i = 0; i < 3 * count; i += 3) {
         for (std::size_t k = i; k < i + 3; ++k) {
-            p = xcurves.put(p, k);
+            p = x.put(p, k);
             *p++ = ' ';
-            p = ycurves.put(p, k);
+            p = y.put(p, k);
             *p++ = ' ';
         }
         std::memcpy(p, "c\r\n", 3);
         p += 3;
-        lineends.push_back(static_cast<std::size_t>(p - base));
+        *ends++ = static_cast<std::size_t>(p - base);
     }
     used = static_cast<std::size_t>(p - base);
 }
@@ -844,20 +847,23 @@ void pagewriter::drawlatticelines(TColor color, std::span<const extended> xs,
         const std::size_t n = std::min(batch, lines.size() - i);
         char* const base = room(n * linebytes) - used;
         char* p = base + used;
+        std::size_t* ends = lineends.append(3 * n);
+        const auto x = xlattice.tables();
+        const auto y = ylattice.tables();
         for (const surface::latticeline& l : lines.subspan(i, n)) {
-            p = xlattice.put(p, l.x1);
+            p = x.put(p, l.x1);
             *p++ = ' ';
-            p = ylattice.put(p, l.y1);
+            p = y.put(p, l.y1);
             std::memcpy(p, " m\r\n", 4);
             p += 4;
-            lineends.push_back(static_cast<std::size_t>(p - base));
-            p = xlattice.put(p, l.x2);
+            *ends++ = static_cast<std::size_t>(p - base);
+            p = x.put(p, l.x2);
             *p++ = ' ';
-            p = ylattice.put(p, l.y2);
+            p = y.put(p, l.y2);
             std::memcpy(p, " l\r\nS\r\n", 7);
             p += 7;
-            lineends.push_back(static_cast<std::size_t>(p - 3 - base));
-            lineends.push_back(static_cast<std::size_t>(p - base));
+            *ends++ = static_cast<std::size_t>(p - 3 - base);
+            *ends++ = static_cast<std::size_t>(p - base);
         }
         used = static_cast<std::size_t>(p - base);
         i += n;
@@ -1169,21 +1175,27 @@ void pagewriter::drawlines(TColor color, bool dashed, bool vertical,
         }
         char* const base = room(n * (2 * pointroom + 3)) - used;
         char* p = base + used;
-        std::size_t* const ends = lineends.append(3 * n);
+        std::size_t* ends = lineends.append(3 * n);
+        // The pieces' lengths in locals the copies cannot be taken to change.
+        const std::size_t leadn = leadlength;
+        const std::size_t middlen = middlelength;
+        const std::size_t middleat = middleend;
+        const std::size_t trailn = traillength;
         for (std::size_t k = 0; k < n; ++k) {
+            const std::size_t length = lengths[k];
             std::memcpy(p, lead, 16);
-            p += leadlength;
+            p += leadn;
             std::memcpy(p, texts[k], 16);
-            p += lengths[k];
+            p += length;
             std::memcpy(p, middle, piece);
-            ends[3 * k] = static_cast<std::size_t>(p + middleend - base);
-            p += middlelength;
+            *ends++ = static_cast<std::size_t>(p + middleat - base);
+            p += middlen;
             std::memcpy(p, texts[k], 16);
-            p += lengths[k];
+            p += length;
             std::memcpy(p, trail, piece);
-            p += traillength;
-            ends[3 * k + 1] = static_cast<std::size_t>(p - 3 - base);
-            ends[3 * k + 2] = static_cast<std::size_t>(p - base);
+            p += trailn;
+            *ends++ = static_cast<std::size_t>(p - 3 - base);
+            *ends++ = static_cast<std::size_t>(p - base);
         }
         used = static_cast<std::size_t>(p - base);
         i += n;

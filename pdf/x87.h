@@ -49,6 +49,23 @@ inline void setx87controlword([[maybe_unused]] std::uint16_t word)
 
 // Precision control, bits 8 and 9 of the control word: 64-bit significands
 // when both are set (53 bits is 10, 24 bits 00).
+// static_cast<int>(std::floor(x)), without the two switches of the x87
+// rounding mode that floor and the conversion each make (they cost more than
+// the rest of a small page's arithmetic).
+inline int floortoint(long double x)
+{
+    if (!(x >= -2147483647.0L && x < 2147483647.0L)) {
+        return static_cast<int>(std::floor(x));
+    }
+    // The double rounds to nearest; where it rounded up to a whole number
+    // past x, one less.
+    int n = static_cast<int>(static_cast<double>(x));
+    if (static_cast<long double>(n) > x) {
+        --n;
+    }
+    return n;
+}
+
 inline constexpr std::uint16_t x87precisionbits = 0x0300;
 
 // For its lifetime the x87 unit computes with 64-bit significands, as the
