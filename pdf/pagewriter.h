@@ -221,9 +221,7 @@ private:
     // Adds the line that was written ahead from start, just past the counted
     // bytes, to end.
     void commitline(const char* start, const char* end);
-    // commitline for n lines written ahead in turn from start, ending at
-    // ends[0] to ends[n - 1].
-    void commitlines(const char* start, const char* const* ends, std::size_t n);
+    class lineslots;
 
     // Colour cache: the lines that switch to these colours, empty where the
     // cached colour is already the one asked for. Nothing is changed yet.

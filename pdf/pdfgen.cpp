@@ -317,23 +317,34 @@ void pagewriter::addlines(std::string_view text, const std::vector<std::uint32_t
     lineends.push_back(used);
 }
 
-// commitline for n lines written ahead in turn from start, each ending at
-// ends[i]: their ends stored together.
-[[gnu::always_inline]] inline void pagewriter::commitlines(const char* start,
-                                                           const char* const* ends, std::size_t n)
-{
-    const char* const base = buffer.get();
-    std::size_t* const slots = lineends.append(n);
-    for (std::size_t i = 0; i < n; ++i) {
-        assert(start == base + (i == 0 ? used : slots[i - 1]));
-        assert(ends[i] - start >= 2 && static_cast<std::size_t>(ends[i] - base) <= capacity);
-        assert(ends[i][-2] == '\r' && ends[i][-1] == '\n');
-        assert(std::memchr(start, '\r', static_cast<std::size_t>(ends[i] - start) - 2) == nullptr);
-        slots[i] = static_cast<std::size_t>(ends[i] - base);
-        start = ends[i];
+// Room for the ends of n lines about to be written in turn from the counted
+// bytes on; each end is stored as its line is written, and used moves past
+// the last one at done. (Ends gathered first and stored together in a loop
+// become a vector load that waits for the stores before it.)
+class pagewriter::lineslots {
+public:
+    lineslots(pagewriter& on, [[maybe_unused]] const char* start, std::size_t n)
+        : writer(on), base(on.buffer.get()), slot(on.lineends.append(n)), last(slot + n)
+    {
+        assert(start == base + on.used);
     }
-    used = static_cast<std::size_t>(start - base);
-}
+    [[gnu::always_inline]] void ends(const char* end)
+    {
+        assert(slot < last && end[-2] == '\r' && end[-1] == '\n');
+        *slot++ = static_cast<std::size_t>(end - base);
+    }
+    [[gnu::always_inline]] void done(const char* end)
+    {
+        assert(slot == last && static_cast<std::size_t>(end - base) <= writer.capacity);
+        writer.used = static_cast<std::size_t>(end - base);
+    }
+
+private:
+    pagewriter& writer;
+    const char* base;
+    std::size_t* slot;
+    [[maybe_unused]] std::size_t* last;
+};
 
 const std::vector<std::string>& pagewriter::linelist()
 {
@@ -1018,8 +1029,11 @@ void pagewriter::drawline(TColor color, bool dashed, const extended& x1, const e
         char* stroke = nullptr;
         char* const line = putline(move, texts, lengths, stroke);
         std::memcpy(stroke, "S\r\n", 3);
-        const char* const ends[3] = {line, stroke, stroke + 3};
-        commitlines(move, ends, 3);
+        lineslots lines(*this, move, 3);
+        lines.ends(line);
+        lines.ends(stroke);
+        lines.ends(stroke + 3);
+        lines.done(stroke + 3);
         return;
     }
     strokeafterchange(color, dashed, texts, lengths);
@@ -1051,34 +1065,33 @@ namespace {
     // written in turn into room for all of them: nothing can fail now.
     const std::size_t length = (dashed ? linebytes(dash) + linebytes(undash) : 0) +
                                linebytes(strokeline) + linebytes(fillline) + 2 * pointroom + 3;
-    char* const start = room(length);
-    char* p = start;
-    const char* ends[7];
-    std::size_t n = 0;
+    char* p = room(length);
+    lineslots lines(
+        *this, p, (dashed ? 2 : 0) + (strokeline.empty() ? 0 : 1) + (fillline.empty() ? 0 : 1) + 3);
     if (dashed) {
         p = appendline(p, dash);
-        ends[n++] = p;
+        lines.ends(p);
     }
     if (!strokeline.empty()) {
         p = appendline(p, strokeline);
-        ends[n++] = p;
+        lines.ends(p);
         currentstroke = color;
     }
     if (!fillline.empty()) {
         p = appendline(p, fillline);
-        ends[n++] = p;
+        lines.ends(p);
         currentfill = clWhite;
     }
     char* end = nullptr;
-    ends[n++] = putline(p, texts, lengths, end);
-    ends[n++] = end;
+    lines.ends(putline(p, texts, lengths, end));
+    lines.ends(end);
     p = appendline(end, "S");
-    ends[n++] = p;
+    lines.ends(p);
     if (dashed) {
         p = appendline(p, undash);
-        ends[n++] = p;
+        lines.ends(p);
     }
-    commitlines(start, ends, n);
+    lines.done(p);
 }
 
 void pagewriter::drawlines(TColor color, bool dashed, bool vertical,
@@ -1308,34 +1321,32 @@ void pagewriter::puttext(const std::string& text, const std::string& font, std::
     const std::size_t length =
         linebytes(fillline) + headtext.size() + (turned ? matrixtext.size() : 0) + point.size() +
         5 + (riseline != nullptr ? riseline->size() + 2 : 0) + 1 + shown.size() + tail.size();
-    char* const start = room(length);
-    char* p = start;
-    const char* ends[7];
-    std::size_t n = 0;
+    char* p = room(length);
+    lineslots lines(*this, p, (fillline.empty() ? 0 : 1) + (riseline != nullptr ? 1 : 0) + 5);
     if (!fillline.empty()) {
         p = appendline(p, fillline);
-        ends[n++] = p;
+        lines.ends(p);
         currentfill = color;
     }
     p = append(p, headtext);
-    ends[n++] = p - (headtext.size() - 4);
-    ends[n++] = p;
+    lines.ends(p - (headtext.size() - 4));
+    lines.ends(p);
     if (turned) {
         p = append(p, matrixtext);
     }
     p = append(p, point);
     p = append(p, turned ? " Tm\r\n" : " Td\r\n");
-    ends[n++] = p;
+    lines.ends(p);
     if (riseline != nullptr) {
         p = appendline(p, *riseline);
-        ends[n++] = p;
+        lines.ends(p);
     }
     *p++ = '(';
     p = append(p, shown);
     p = append(p, tail);
-    ends[n++] = p - 4;
-    ends[n++] = p;
-    commitlines(start, ends, n);
+    lines.ends(p - 4);
+    lines.ends(p);
+    lines.done(p);
 }
 
 // tpdf: the public face. Each operation hands its work to the page writer.
