@@ -641,6 +641,40 @@ void pagewriter::enddoc()
     writexref(std::span(offsets).subspan(1));
 }
 
+namespace {
+
+// The cross-reference table's lines written in place, each step inline: a
+// call per line would keep the places in memory.
+struct tablelines {
+    char* p;
+    std::size_t* slot;
+    std::size_t base;  // the document offset of where p started
+    const char* start;
+    [[gnu::always_inline]] void end()
+    {
+        std::memcpy(p, "\r\n", 2);
+        p += 2;
+        *slot++ = base + static_cast<std::size_t>(p - start);
+    }
+    // A line of a literal: a copy of a known length, made in place.
+    template <std::size_t n>
+    [[gnu::always_inline]] void text(const char (&line)[n])
+    {
+        std::memcpy(p, line, n - 1);
+        p += n - 1;
+        end();
+    }
+    template <std::size_t n>
+    [[gnu::always_inline]] void put(const char (&piece)[n])
+    {
+        std::memcpy(p, piece, n - 1);
+        p += n - 1;
+    }
+    [[gnu::always_inline]] void number(std::size_t n) { p = std::to_chars(p, p + 20, n).ptr; }
+};
+
+}  // namespace
+
 // The cross-reference table of objects 1 to offsets.size() at their offsets,
 // and the trailer.
 void pagewriter::writexref(std::span<const std::size_t> offsets)
@@ -654,26 +688,13 @@ void pagewriter::writexref(std::span<const std::size_t> offsets)
     constexpr std::size_t fixedbytes = 256;  // the other lines, numbers at 20 digits
     char* const start = room(fixedbytes + offsets.size() * (entrybytes + 16));
     // Three lines before the entries, nine after.
-    std::size_t* slot = lineends.append(offsets.size() + 12);
-    char* p = start;
-    const auto endline = [&] {
-        std::memcpy(p, "\r\n", 2);
-        p += 2;
-        *slot++ = used + static_cast<std::size_t>(p - start);
-    };
-    // A line of a literal: a copy of a known length, made in place.
-    const auto text = [&]<std::size_t n>(const char(&line)[n]) {
-        std::memcpy(p, line, n - 1);
-        p += n - 1;
-        endline();
-    };
-    const auto number = [&](std::size_t n) { p = std::to_chars(p, p + 20, n).ptr; };
-    text("xref");
-    std::memcpy(p, "0 ", 2);
-    p += 2;
-    number(objects);
-    endline();
-    text("0000000000 65535 f");
+    std::size_t* const slot = lineends.append(offsets.size() + 12);
+    tablelines lines{start, slot, used, start};
+    lines.text("xref");
+    lines.put("0 ");
+    lines.number(objects);
+    lines.end();
+    lines.text("0000000000 65535 f");
     for (const std::size_t at : offsets) {
         if (at < 10000000000) [[likely]] {
             // Ten digits, the leading ones zeros: two halves of five, each
@@ -684,28 +705,27 @@ void pagewriter::writexref(std::span<const std::size_t> offsets)
                 std::memcpy(out + 1, numtextdetail::pairs + 2 * (r / 100), 2);
                 std::memcpy(out + 3, numtextdetail::pairs + 2 * (r % 100), 2);
             };
-            five(p, at / 100000);
-            five(p + 5, at % 100000);
-            p += 10;
+            five(lines.p, at / 100000);
+            five(lines.p + 5, at % 100000);
+            lines.p += 10;
         } else {
-            p = tendigits(p, at);
+            lines.p = tendigits(lines.p, at);
         }
-        text(" 00000 n");
+        lines.text(" 00000 n");
     }
-    text("trailer");
-    text("<<");
-    std::memcpy(p, "/Size ", 6);
-    p += 6;
-    number(objects);
-    endline();
-    text("/Root 2 0 R");
-    text("/Info 1 0 R ");
-    text(">>");
-    text("startxref");
-    number(offset);
-    endline();
-    text("%%EOF");
-    used += static_cast<std::size_t>(p - start);
+    lines.text("trailer");
+    lines.text("<<");
+    lines.put("/Size ");
+    lines.number(objects);
+    lines.end();
+    lines.text("/Root 2 0 R");
+    lines.text("/Info 1 0 R ");
+    lines.text(">>");
+    lines.text("startxref");
+    lines.number(offset);
+    lines.end();
+    lines.text("%%EOF");
+    used += static_cast<std::size_t>(lines.p - start);
 }
 
 void pagewriter::clear()
