@@ -293,8 +293,10 @@ void pagewriter::addline(std::string_view line)
 void pagewriter::addlines(std::string_view text, const std::vector<std::uint32_t>& ends)
 {
     std::memcpy(room(text.size()), text.data(), text.size());
-    for (const std::uint32_t end : ends) {
-        lineends.push_back(used + end);
+    std::size_t* const slots = lineends.append(ends.size());
+    const std::size_t at = used;
+    for (std::size_t i = 0; i < ends.size(); ++i) {
+        slots[i] = at + ends[i];
     }
     used += text.size();
 }
@@ -651,19 +653,24 @@ void pagewriter::writexref(std::span<const std::size_t> offsets)
     constexpr std::size_t entrybytes = 20;   // "0000000123 00000 n\r\n"
     constexpr std::size_t fixedbytes = 256;  // the other lines, numbers at 20 digits
     char* const start = room(fixedbytes + offsets.size() * (entrybytes + 16));
+    // Three lines before the entries, nine after.
+    std::size_t* slot = lineends.append(offsets.size() + 12);
     char* p = start;
     const auto endline = [&] {
-        *p++ = '\r';
-        *p++ = '\n';
-        lineends.push_back(used + static_cast<std::size_t>(p - start));
+        std::memcpy(p, "\r\n", 2);
+        p += 2;
+        *slot++ = used + static_cast<std::size_t>(p - start);
     };
-    const auto text = [&](std::string_view line) {
-        p = append(p, line);
+    // A line of a literal: a copy of a known length, made in place.
+    const auto text = [&]<std::size_t n>(const char(&line)[n]) {
+        std::memcpy(p, line, n - 1);
+        p += n - 1;
         endline();
     };
     const auto number = [&](std::size_t n) { p = std::to_chars(p, p + 20, n).ptr; };
     text("xref");
-    p = append(p, "0 ");
+    std::memcpy(p, "0 ", 2);
+    p += 2;
     number(objects);
     endline();
     text("0000000000 65535 f");
@@ -687,7 +694,8 @@ void pagewriter::writexref(std::span<const std::size_t> offsets)
     }
     text("trailer");
     text("<<");
-    p = append(p, "/Size ");
+    std::memcpy(p, "/Size ", 6);
+    p += 6;
     number(objects);
     endline();
     text("/Root 2 0 R");
