@@ -1287,6 +1287,29 @@ const std::string& matrixnumbers(extended angle)
     });
 }
 
+// pdfliteral(text), kept for the last few texts: the few labels with
+// other characters (titles with a dash, a bracket) come back page after
+// page. The view stays good until as many other texts have come.
+std::string_view literalof(const std::string& text)
+{
+    struct kept {
+        std::string text;
+        std::string literal;
+    };
+    thread_local std::array<kept, 8> last;
+    thread_local std::size_t next = 0;
+    for (const kept& k : last) {
+        if (k.text == text && !k.literal.empty()) {
+            return k.literal;
+        }
+    }
+    kept& k = last[next];
+    next = (next + 1) % last.size();
+    k.literal = pdfliteral(text);
+    k.text = text;
+    return k.literal;
+}
+
 }  // namespace
 
 void pagewriter::writetext(const std::string& text, const std::string& font, extended x, extended y,
@@ -1321,12 +1344,7 @@ void pagewriter::puttext(const std::string& text, const std::string& font, std::
         matrixangle = angle;
     }
     // Labels are mostly plain ASCII, which goes into the literal as it is.
-    const bool plain = literalasis(text);
-    std::string escaped;
-    if (!plain) {
-        escaped = pdfliteral(text);
-    }
-    const std::string_view shown = plain ? std::string_view(text) : std::string_view(escaped);
+    const std::string_view shown = literalasis(text) ? std::string_view(text) : literalof(text);
     if (size != headsize || !samefont(font, headfont)) {
         // "BT" and the font line: the same for every label of a paper.
         headtext = "BT\r\n/" + font + " " + std::to_string(size) + " Tf\r\n";

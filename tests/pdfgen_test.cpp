@@ -437,9 +437,17 @@ TEST_F(Writer, TextIsEscapedAndEncoded)
         {"\xE2\x88\x9A \xF0\x9F\x98\x80", "(? ?) Tj"},      // no WinAnsi code
         {"\xFF\xFE", "(?\?) Tj"},                           // not UTF-8
     };
-    for (const auto& c : cases) {
-        pdf.textout(c.text, "F5", 0, 0, 8, 0, 0);
-        EXPECT_EQ(r.appended()[3], c.shown) << c.text;
+    // Over and over, in turns longer and shorter than the writer keeps texts
+    // for: each label has its own literal whatever came before.
+    for (int round = 0; round < 3; ++round) {
+        for (const auto& c : cases) {
+            pdf.textout(c.text, "F5", 0, 0, 8, 0, 0);
+            EXPECT_EQ(r.appended()[3], c.shown) << c.text;
+        }
+        for (int k = 0; k < 4 + 4 * round; ++k) {
+            pdf.textout("(" + std::to_string(k) + ")", "F5", 0, 0, 8, 0, 0);
+            EXPECT_EQ(r.appended()[3], "(\\(" + std::to_string(k) + "\\)) Tj");
+        }
     }
 }
 
