@@ -8,6 +8,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -79,17 +81,17 @@ void drawisometricpaper(surface& pdf, TColor color, const pageframe& frame,
     };
     // Vertical lines end on their last lattice points: K pitches out on even
     // columns, half a pitch less on odd ones.
-    std::vector<surface::latticeline> heavy;
-    std::vector<surface::latticeline> fine;
     // The columns, and at most one line of each slope through each point of
-    // the middle column and beyond.
+    // the middle column and beyond: either kind has room for all of them,
+    // and each is written through a pointer of its own, in the order drawn.
     const std::size_t most =
         2 * static_cast<std::size_t>(J) + 1 + 4 * static_cast<std::size_t>(K + J) + 2;
-    heavy.reserve(most / 4 + 2);
-    fine.reserve(most);
+    const auto lines = std::make_unique_for_overwrite<surface::latticeline[]>(2 * most);
+    surface::latticeline* heavyend = lines.get();
+    surface::latticeline* fineend = lines.get() + most;
     for (int j = -J; j <= J; ++j) {
         const int reach = 2 * K - (j % 2 != 0 ? 1 : 0);
-        (j % 5 == 0 ? heavy : fine).push_back(line(j, -reach, j, reach));
+        *(j % 5 == 0 ? heavyend++ : fineend++) = line(j, -reach, j, reach);
     }
     // Sloped lines: rising y = (m + j / 2) pitch and falling y = (m - j / 2)
     // pitch, each over the columns j where it stays within K pitches.
@@ -103,10 +105,12 @@ void drawisometricpaper(surface& pdf, TColor color, const pageframe& frame,
             if (lo >= hi) {
                 continue;
             }
-            (m % 5 == 0 ? heavy : fine)
-                .push_back(line(lo, 2 * m + slope * lo, hi, 2 * m + slope * hi));
+            *(m % 5 == 0 ? heavyend++ : fineend++) =
+                line(lo, 2 * m + slope * lo, hi, 2 * m + slope * hi);
         }
     }
+    const std::span<const surface::latticeline> heavy(lines.get(), heavyend);
+    const std::span<const surface::latticeline> fine(lines.get() + most, fineend);
     frame.begin(pdf);
     pdf.drawlatticelines(color, xs, ys, heavy);
     pdf.linewidth(0.01L);
