@@ -10,6 +10,7 @@
 #include <array>
 #include <cmath>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -397,28 +398,39 @@ void drawscales(surface& pdf, const scaleskey& key)
     betascalefine(pdf, color, l, b, shown);
 }
 
-// The scales of the last few layouts asked for in this thread, each drawn
-// once into a script: a service draws the same few again and again.
-// Extended precision is the caller's.
-const scalescript& scalesfor(const scaleskey& key)
+// The scales of the last few layouts asked for, each drawn once into a
+// script: a service draws the same few again and again. Kept for the whole
+// process, not per thread: MinGW frees a thread's own storage before the
+// destructors of what it holds run. Never destroyed, so that a thread still
+// drawing at exit finds it whole. Extended precision is the caller's.
+std::shared_ptr<const scalescript> scalesfor(const scaleskey& key)
 {
     struct keptscales {
         scaleskey key;
-        std::unique_ptr<scalescript> script;
+        std::shared_ptr<const scalescript> script;
     };
-    thread_local std::array<keptscales, 4> kept;
-    thread_local std::size_t next = 0;
-    for (const keptscales& k : kept) {
-        if (k.script != nullptr && k.key == key) {
-            return *k.script;
+    struct cache {
+        std::mutex guard;
+        std::array<keptscales, 4> kept;
+        std::size_t next = 0;
+    };
+    static cache* const scripts = new cache;
+    {
+        const std::lock_guard lock(scripts->guard);
+        for (const keptscales& k : scripts->kept) {
+            if (k.script != nullptr && k.key == key) {
+                return k.script;
+            }
         }
     }
-    auto script = std::make_unique<scalescript>();
+    // Drawn outside the lock; two threads that draw the same layout at once
+    // draw the same script.
+    auto script = std::make_shared<scalescript>();
     drawscales(*script, key);
-    keptscales& k = kept[next];
-    next = (next + 1) % kept.size();
-    k = {key, std::move(script)};
-    return *k.script;
+    const std::lock_guard lock(scripts->guard);
+    scripts->kept[scripts->next] = {key, script};
+    scripts->next = (scripts->next + 1) % scripts->kept.size();
+    return script;
 }
 
 }  // namespace
@@ -427,11 +439,12 @@ void drawweibullpaperwith(surface& pdf, TColor color, const pageframe& frame,
                           const paperoptions& options)
 {
     const tarvelin::extendedprecision precision;
-    const scalescript& scales = scalesfor({frame.fieldwidth, frame.fieldheight, options.decades,
-                                           options.words.lang == language::dutch, color});
+    const std::shared_ptr<const scalescript> scales =
+        scalesfor({frame.fieldwidth, frame.fieldheight, options.decades,
+                   options.words.lang == language::dutch, color});
     pdf.symbolownencoding(true);
     frame.begin(pdf);
-    scales.drawon(pdf);
+    scales->drawon(pdf);
     pdf.enddoc();
 }
 

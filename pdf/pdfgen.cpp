@@ -1289,25 +1289,35 @@ const std::string& matrixnumbers(extended angle)
 
 // pdfliteral(text), kept for the last few texts: the few labels with
 // other characters (titles with a dash, a bracket) come back page after
-// page. The view stays good until as many other texts have come.
-std::string_view literalof(const std::string& text)
+// page. In storage without destructors, which MinGW would run after it has
+// freed the thread's storage; longer texts go into escaped. The view stays
+// good until as many other texts have come.
+std::string_view literalof(const std::string& text, std::string& escaped)
 {
     struct kept {
-        std::string text;
-        std::string literal;
+        std::uint8_t textlength = 0;  // 0: nothing kept here
+        std::uint8_t literallength = 0;
+        char text[62];
+        char literal[192];
     };
     thread_local std::array<kept, 8> last;
     thread_local std::size_t next = 0;
     for (const kept& k : last) {
-        if (k.text == text && !k.literal.empty()) {
-            return k.literal;
+        if (k.textlength == text.size() && std::memcmp(k.text, text.data(), text.size()) == 0) {
+            return {k.literal, k.literallength};
         }
     }
+    escaped = pdfliteral(text);
     kept& k = last[next];
+    if (text.empty() || text.size() > sizeof k.text || escaped.size() > sizeof k.literal) {
+        return escaped;
+    }
     next = (next + 1) % last.size();
-    k.literal = pdfliteral(text);
-    k.text = text;
-    return k.literal;
+    std::memcpy(k.text, text.data(), text.size());
+    std::memcpy(k.literal, escaped.data(), escaped.size());
+    k.textlength = static_cast<std::uint8_t>(text.size());
+    k.literallength = static_cast<std::uint8_t>(escaped.size());
+    return {k.literal, k.literallength};
 }
 
 }  // namespace
@@ -1344,7 +1354,9 @@ void pagewriter::puttext(const std::string& text, const std::string& font, std::
         matrixangle = angle;
     }
     // Labels are mostly plain ASCII, which goes into the literal as it is.
-    const std::string_view shown = literalasis(text) ? std::string_view(text) : literalof(text);
+    std::string escaped;
+    const std::string_view shown =
+        literalasis(text) ? std::string_view(text) : literalof(text, escaped);
     if (size != headsize || !samefont(font, headfont)) {
         // "BT" and the font line: the same for every label of a paper.
         headtext = "BT\r\n/" + font + " " + std::to_string(size) + " Tf\r\n";

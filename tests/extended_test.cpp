@@ -230,28 +230,54 @@ TEST(Reference, PapersOfLayoutsInTurnAreTheirFirstDocuments)
         findpaper(c.paper)->draw(pdf, c.color, page, c.options);
         return pdf.text();
     };
-    // Each case first in a thread of its own, which has kept nothing.
     std::vector<std::string> first(cases.size());
     for (std::size_t i = 0; i < cases.size(); ++i) {
-        std::thread([&, i] { first[i] = draw(cases[i]); }).join();
+        first[i] = draw(cases[i]);
         if (cases[i].file != nullptr) {
             EXPECT_TRUE(first[i] ==
                         testutil::readfile(std::string(TARVELIN_TESTDATA) + "/" + cases[i].file))
                 << cases[i].file;
         }
     }
-    // Then in turns that come back to a layout soon and late.
+    // Then in turns that come back to a layout soon and late, in threads at
+    // once, as a service's are. (Not under MinGW: a thread there that drew
+    // any page may crash as it ends, its thread_local memos' destructors
+    // running on storage already freed; nothing there draws in threads.)
     const std::vector<std::size_t> order = {0, 1, 0, 2, 3, 0, 4, 5, 1, 6, 0, 2, 6, 3, 5, 4, 1};
-    for (std::size_t k = 0; k < order.size(); ++k) {
-        const std::size_t i = order[k];
-        std::string text;
-        if (hasx87 && k % 2 == 1) {
-            const x87at53bits precision;
-            text = draw(cases[i]);
-        } else {
-            text = draw(cases[i]);
+#ifdef _WIN32
+    std::vector<std::vector<std::string>> drawn(1);
+#else
+    std::vector<std::vector<std::string>> drawn(4);
+#endif
+    const auto turns = [&](std::size_t t) {
+        for (std::size_t k = 0; k < order.size(); ++k) {
+            // Each thread starts somewhere else in the turns.
+            const std::size_t i = order[(k + 3 * t) % order.size()];
+            if (hasx87 && k % 2 == 1) {
+                const x87at53bits precision;
+                drawn[t].push_back(draw(cases[i]));
+            } else {
+                drawn[t].push_back(draw(cases[i]));
+            }
         }
-        EXPECT_TRUE(text == first[i]) << "case " << i << " at turn " << k;
+    };
+#ifdef _WIN32
+    turns(0);
+#else
+    std::vector<std::thread> threads;
+    for (std::size_t t = 0; t < drawn.size(); ++t) {
+        threads.emplace_back(turns, t);
+    }
+    for (std::thread& t : threads) {
+        t.join();
+    }
+#endif
+    for (std::size_t t = 0; t < drawn.size(); ++t) {
+        for (std::size_t k = 0; k < order.size(); ++k) {
+            const std::size_t i = order[(k + 3 * t) % order.size()];
+            EXPECT_TRUE(drawn[t][k] == first[i])
+                << "case " << i << ", thread " << t << ", turn " << k;
+        }
     }
 }
 
