@@ -28,6 +28,14 @@ scalescript::step& scalescript::marksrun()
     return steps.back();
 }
 
+void scalescript::added(step& run, const scalemark& m)
+{
+    marks.push_back(m);
+    run.count = marks.size() - run.first;
+    run.xcount = xs.size() - run.xfirst;
+    run.ycount = ys.size() - run.yfirst;
+}
+
 std::uint32_t scalescript::place(
     std::vector<extended>& table, std::size_t first,
     std::map<std::pair<std::uint64_t, std::uint16_t>, std::uint32_t>& known, const extended& value)
@@ -62,10 +70,7 @@ void scalescript::drawline(TColor color, bool dashed, extended x1, extended y1, 
     m.y2 = place(ys, run.yfirst, knowny, y2);
     m.color = color;
     m.dashed = dashed;
-    marks.push_back(m);
-    run.count = marks.size() - run.first;
-    run.xcount = xs.size() - run.xfirst;
-    run.ycount = ys.size() - run.yfirst;
+    added(run, m);
 }
 
 void scalescript::textout(const std::string& text, const std::string& font, extended x, extended y,
@@ -82,10 +87,7 @@ void scalescript::textout(const std::string& text, const std::string& font, exte
     m.color = color;
     m.size = size;
     m.angle = angle;
-    marks.push_back(m);
-    run.count = marks.size() - run.first;
-    run.xcount = xs.size() - run.xfirst;
-    run.ycount = ys.size() - run.yfirst;
+    added(run, m);
 }
 
 void scalescript::drawverticals(TColor color, bool dashed, std::span<const extended> set,

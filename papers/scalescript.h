@@ -75,6 +75,8 @@ private:
     };
     // The run of marks the next mark joins, begun when the last step is not one.
     step& marksrun();
+    // m added to run, which holds every position so far.
+    void added(step& run, const scalemark& m);
     // The index of a position within the run's part of table.
     static std::uint32_t place(
         std::vector<extended>& table, std::size_t first,
