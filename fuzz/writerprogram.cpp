@@ -27,6 +27,7 @@
 #include "pdf/numtext.h"
 #include "pdf/pdfgen.h"
 #include "pdf/savefile.h"
+#include "pdf/x87.h"
 #include "svg/svgsurface.h"
 
 using namespace tarvelin;
@@ -437,15 +438,15 @@ void checklineset(decoder& in)
     }
 }
 
-// One of the figure papers' coarse calls (drawlatticelines, drawdots or
-// addcurvestopath), drawn twice over the same tables in a document of its
+// One of the figure papers' coarse calls (drawlatticelines, drawdots,
+// addcurvestopath or addscaledcurvestopath), drawn twice over the same tables in a document of its
 // own, and the calls it stands for one by one in a second: both must end
 // with the same lines, the same error and the same document.
 void checkcoarse(decoder& in)
 {
     const extended w = in.number(), h = in.number(), l = in.number(), r = in.number(),
                    b = in.number(), t = in.number();
-    const int which = in.byte() % 3;
+    const int which = in.byte() % 4;
     const TColor c = in.color();
     const std::size_t xcount = 1 + in.byte() % 24;
     const std::size_t ycount = 1 + in.byte() % 24;
@@ -471,8 +472,12 @@ void checkcoarse(decoder& in)
     const std::size_t points = 3 * (std::min(xcount, ycount) / 3);
     const std::span<const extended> cxs(xs.data(), points);
     const std::span<const extended> cys(ys.data(), points);
-    static constexpr std::array<const char*, 3> names = {"drawlatticelines", "drawdots",
-                                                         "addcurvestopath"};
+    static constexpr std::array<const char*, 4> names = {
+        "drawlatticelines", "drawdots", "addcurvestopath", "addscaledcurvestopath"};
+    // The scaled curves about the tables' first point, the diameter their
+    // radius.
+    const extended& cx = xs[0];
+    const extended& cy = ys[0];
     tpdf coarse;
     tpdf fine;
     const auto open = [&](tpdf& pdf) { pdf.begindoc(w, h, l, r, b, t); };
@@ -492,9 +497,13 @@ void checkcoarse(decoder& in)
                 s.drawlatticelines(c, xs, ys, set);
             } else if (which == 1) {
                 s.drawdots(c, xs, std::span(ys).first(std::min<std::size_t>(ycount, 4)), diameter);
-            } else {
+            } else if (which == 2) {
                 s.startpath(c, clWhite, 1, 1);
                 s.addcurvestopath(cxs, cys);
+                s.endpath(false, false);
+            } else {
+                s.startpath(c, clWhite, 1, 1);
+                s.addscaledcurvestopath(cx, cy, diameter, cxs, cys);
                 s.endpath(false, false);
             }
         }
@@ -519,10 +528,19 @@ void checkcoarse(decoder& in)
             } else if (which == 1) {
                 dotsonebyone(fine, c, xs, std::span(ys).first(std::min<std::size_t>(ycount, 4)),
                              diameter);
-            } else {
+            } else if (which == 2) {
                 fine.startpath(c, clWhite, 1, 1);
                 for (std::size_t i = 0; i < points; i += 3) {
                     fine.addcurvetopath(xs[i], ys[i], xs[i + 1], ys[i + 1], xs[i + 2], ys[i + 2]);
+                }
+                fine.endpath(false, false);
+            } else {
+                const tarvelin::extendedprecision precision;
+                fine.startpath(c, clWhite, 1, 1);
+                const auto x = [&](std::size_t i) -> extended { return cx + diameter * xs[i]; };
+                const auto y = [&](std::size_t i) -> extended { return cy + diameter * ys[i]; };
+                for (std::size_t i = 0; i < points; i += 3) {
+                    fine.addcurvetopath(x(i), y(i), x(i + 1), y(i + 1), x(i + 2), y(i + 2));
                 }
                 fine.endpath(false, false);
             }

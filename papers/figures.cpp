@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cassert>
 #include <cctype>
 #include <charconv>
 #include <cmath>
@@ -133,7 +134,38 @@ void arc(surface& pdf, TColor color, extended cx, extended cy, extended r, const
 
 void circle(surface& pdf, TColor color, extended cx, extended cy, extended r)
 {
-    arc(pdf, color, cx, cy, r, 0, 2 * pi);
+    const tarvelin::extendedprecision precision;
+    // The whole circle's start and curve points on the unit circle, each as
+    // arc works it out from the steps before it scales and moves it: the
+    // same for every circle, so worked out once, and the surface scales
+    // and moves them itself.
+    constexpr std::size_t points = 48;  // 16 segments of pi/8
+    struct unitcircle {
+        extended startx;
+        extended starty;
+        std::array<extended, points> xs;
+        std::array<extended, points> ys;
+    };
+    static const unitcircle unit = [] {
+        const tarvelin::extendedprecision inner;
+        const arcsteps steps = stepsof(0, 2 * pi);
+        const extended k = steps.k;
+        const auto& c = steps.cosines;
+        const auto& s = steps.sines;
+        assert(c.size() == points / 3 + 1);
+        unitcircle u{c[0], s[0], {}, {}};
+        for (std::size_t i = 1, p = 0; i < c.size(); ++i, p += 3) {
+            u.xs[p] = c[i - 1] - k * s[i - 1];
+            u.ys[p] = s[i - 1] + k * c[i - 1];
+            u.xs[p + 1] = c[i] + k * s[i];
+            u.ys[p + 1] = s[i] - k * c[i];
+            u.xs[p + 2] = c[i];
+            u.ys[p + 2] = s[i];
+        }
+        return u;
+    }();
+    pdf.startpath(color, clWhite, cx + r * unit.startx, cy + r * unit.starty);
+    pdf.addscaledcurvestopath(cx, cy, r, unit.xs, unit.ys);
     pdf.endpath(true, false);
 }
 

@@ -75,6 +75,40 @@ void pageaxis::writeall(std::span<const extended> worlds, char (*texts)[textroom
     }
 }
 
+void pageaxis::writescaled(const extended& c, const extended& r, std::span<const extended> units,
+                           char (*texts)[textroom], std::uint8_t* lengths) const
+{
+    static const bool batched = axisbatch::available();
+    static const axisbatch::width widest = axisbatch::available(axisbatch::width::eight)
+                                               ? axisbatch::width::eight
+                                               : axisbatch::width::four;
+    const axisbatch::mapping map = doublemapping();
+    // The values go to the batch as the doubles they round to, stored
+    // from the x87 unit as they are made: an 80-bit store and load of each
+    // costs more than the rest of its text.
+    const extended cc = c;
+    const extended rr = r;
+    for (std::size_t start = 0; start < units.size(); start += 64) {
+        const std::size_t n = std::min<std::size_t>(64, units.size() - start);
+        double w[64];
+        const extended* const u = units.data() + start;
+        for (std::size_t i = 0; i < n; ++i) {
+            w[i] = static_cast<double>(cc + rr * u[i]);
+        }
+        const std::uint64_t settled =
+            batched ? axisbatch::writedoubles(w, n & ~std::size_t{3}, map, texts + start,
+                                              lengths + start, widest)
+                    : 0;
+        const std::uint64_t all = n == 64 ? ~std::uint64_t{0} : (std::uint64_t{1} << n) - 1;
+        for (std::uint64_t open = all & ~settled; open != 0; open &= open - 1) {
+            const auto k = static_cast<std::size_t>(std::countr_zero(open));
+            const extended world = cc + rr * u[k];
+            const std::size_t i = start + k;
+            lengths[i] = static_cast<std::uint8_t>(fresh(texts[i], world, w[k]) - texts[i]);
+        }
+    }
+}
+
 [[gnu::noinline]] char* pageaxis::remember(char* out, const extended& world,
                                            std::uint64_t significand, std::uint16_t top)
 {

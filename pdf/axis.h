@@ -75,6 +75,13 @@ public:
     void writeall(std::span<const extended> worlds, char (*texts)[textroom],
                   std::uint8_t* lengths) const;
 
+    // writeall of the values c + r * units[i], each worked out in extended
+    // as written; straight into doubles for the batch, and again in
+    // extended only for a value the batch leaves open. Throws what page
+    // throws for the first value that fails.
+    void writescaled(const extended& c, const extended& r, std::span<const extended> units,
+                     char (*texts)[textroom], std::uint8_t* lengths) const;
+
     // The double mapping, for the batch routes of pdf/axisbatch.h.
     [[nodiscard]] axisbatch::mapping doublemapping() const
     {

@@ -347,48 +347,97 @@ __attribute__((target("avx2"), always_inline)) inline __m256d fourdoubles(const 
 
 }  // namespace
 
-static __attribute__((target("avx512f,avx512bw"))) std::uint64_t writemanywide(
-    const long double* worlds, std::size_t n, const mapping& map, char (*texts)[32],
-    std::uint8_t* lengths)
+namespace {
+
+// Where a batch's values come from: extended values in memory, converted
+// from their bits, or their doubles.
+struct extendedvalues {
+    const long double* at;
+};
+struct doublevalues {
+    const double* at;
+};
+__attribute__((target("avx512f,avx512bw"), always_inline)) inline __m512d eightof(
+    const extendedvalues& from, std::size_t i)
+{
+    return eightdoubles(from.at + i);
+}
+__attribute__((target("avx512f,avx512bw"), always_inline)) inline __m512d eightof(
+    const doublevalues& from, std::size_t i)
+{
+    return _mm512_loadu_pd(from.at + i);
+}
+__attribute__((target("avx2"), always_inline)) inline __m256d fourof(const extendedvalues& from,
+                                                                     std::size_t i)
+{
+    return fourdoubles(from.at + i);
+}
+__attribute__((target("avx2"), always_inline)) inline __m256d fourof(const doublevalues& from,
+                                                                     std::size_t i)
+{
+    return _mm256_loadu_pd(from.at + i);
+}
+
+template <typename values>
+__attribute__((target("avx2"))) std::uint64_t fourbatch(const values& from, std::size_t n,
+                                                        const mapping& map, char (*texts)[32],
+                                                        std::uint8_t* lengths)
+{
+    const lanemaps lanes{_mm256_set1_pd(map.middle), _mm256_set1_pd(map.ratio),
+                         _mm256_set1_pd(map.worlderror), _mm256_set1_pd(map.fixederror)};
+    std::uint64_t settled = 0;
+    for (std::size_t i = 0; i + 4 <= n; i += 4) {
+        settled |=
+            static_cast<std::uint64_t>(writefour(fourof(from, i), lanes, texts + i, lengths + i))
+            << i;
+    }
+    return settled;
+}
+
+template <typename values>
+__attribute__((target("avx512f,avx512bw"))) std::uint64_t widebatch(
+    const values& from, std::size_t n, const mapping& map, char (*texts)[32], std::uint8_t* lengths)
 {
     std::uint64_t settled = 0;
     std::size_t i = 0;
     // Sixteen at a time where there are: the two eights' steps are
     // independent, and side by side each fills the other's waits.
     for (; i + 16 <= n; i += 16) {
-        const __m512d first = eightdoubles(worlds + i);
-        const __m512d second = eightdoubles(worlds + i + 8);
+        const __m512d first = eightof(from, i);
+        const __m512d second = eightof(from, i + 8);
         const std::uint64_t a = writeeight(first, map, texts + i, lengths + i);
         const std::uint64_t b = writeeight(second, map, texts + i + 8, lengths + i + 8);
         settled |= (a | b << 8) << i;
     }
     for (; i + 8 <= n; i += 8) {
-        settled |= static_cast<std::uint64_t>(
-                       writeeight(eightdoubles(worlds + i), map, texts + i, lengths + i))
-                   << i;
+        settled |=
+            static_cast<std::uint64_t>(writeeight(eightof(from, i), map, texts + i, lengths + i))
+            << i;
     }
     if (i < n) {
-        settled |= writemany(worlds + i, n - i, map, texts + i, lengths + i, width::four) << i;
+        settled |= fourbatch(values{from.at + i}, n - i, map, texts + i, lengths + i) << i;
     }
     return settled;
 }
+
+}  // namespace
 
 __attribute__((target("avx2"))) std::uint64_t writemany(const long double* worlds, std::size_t n,
                                                         const mapping& map, char (*texts)[32],
                                                         std::uint8_t* lengths, width w)
 {
-    if (w == width::eight) {
-        return writemanywide(worlds, n, map, texts, lengths);
-    }
-    const lanemaps lanes{_mm256_set1_pd(map.middle), _mm256_set1_pd(map.ratio),
-                         _mm256_set1_pd(map.worlderror), _mm256_set1_pd(map.fixederror)};
-    std::uint64_t settled = 0;
-    for (std::size_t i = 0; i + 4 <= n; i += 4) {
-        settled |= static_cast<std::uint64_t>(
-                       writefour(fourdoubles(worlds + i), lanes, texts + i, lengths + i))
-                   << i;
-    }
-    return settled;
+    const extendedvalues from{worlds};
+    return w == width::eight ? widebatch(from, n, map, texts, lengths)
+                             : fourbatch(from, n, map, texts, lengths);
+}
+
+__attribute__((target("avx2"))) std::uint64_t writedoubles(const double* w, std::size_t n,
+                                                           const mapping& map, char (*texts)[32],
+                                                           std::uint8_t* lengths, width wd)
+{
+    const doublevalues from{w};
+    return wd == width::eight ? widebatch(from, n, map, texts, lengths)
+                              : fourbatch(from, n, map, texts, lengths);
 }
 
 static __attribute__((target("avx512f,avx512bw"))) void todoubleswide(const long double* worlds,
@@ -441,6 +490,12 @@ std::uint64_t writemany(const long double*, std::size_t, const mapping&, char (*
 }
 
 void todoubles(const long double*, std::size_t, double*, width) {}
+
+std::uint64_t writedoubles(const double*, std::size_t, const mapping&, char (*)[32], std::uint8_t*,
+                           width)
+{
+    return 0;
+}
 
 unsigned writepoints(const long double&, const long double&, const long double&, const long double&,
                      const pointmaps&, char (*)[32], std::uint8_t*)

@@ -37,6 +37,12 @@ bool available(width w = width::four);
 std::uint64_t writemany(const long double* worlds, std::size_t n, const mapping& map,
                         char (*texts)[32], std::uint8_t* lengths, width w = width::four);
 
+// writemany of the values whose doubles w[0] to w[n - 1] are (normal
+// doubles, each static_cast<double> of its value), n a multiple of four and
+// at most 64.
+std::uint64_t writedoubles(const double* w, std::size_t n, const mapping& map, char (*texts)[32],
+                           std::uint8_t* lengths, width wd = width::four);
+
 // The doubles writemany works from, into out (n a multiple of four): each
 // value as static_cast<double> gives it where that is a normal double, NaN
 // or infinity (which settle no lane) where it is not.

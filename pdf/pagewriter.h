@@ -79,6 +79,10 @@ public:
     // surface::addcurvestopath: the texts of all the curves' points worked
     // out together, then the lines copied together from them.
     void addcurvestopath(std::span<const extended> xs, std::span<const extended> ys);
+    // surface::addscaledcurvestopath: as addcurvestopath, the points worked
+    // out straight into the doubles the texts are made from.
+    void addscaledcurvestopath(const extended& cx, const extended& cy, const extended& r,
+                               std::span<const extended> ux, std::span<const extended> uy);
     void startpath(TColor strokecolor, TColor fillcolor, const extended& x, const extended& y);
     void endpath(bool closed, bool filled);
     void circlebyradius(TColor strokecolor, bool filled, extended cx, extended cy, extended r,
@@ -146,6 +150,10 @@ private:
         // values of last time; throws what the axis throws for the first
         // position that fails.
         void make(const pageaxis& axis, std::span<const extended> worlds);
+        // The texts of c + r * units[i] (pageaxis::writescaled), kept for
+        // nothing: the next make works its values out again.
+        void makescaled(const pageaxis& axis, const extended& c, const extended& r,
+                        std::span<const extended> units);
         void forget() { worlds.clear(); }
         // Copies text i to out, 16 bytes whatever its length (out has the
         // room), and returns its end.
@@ -170,6 +178,7 @@ private:
         [[nodiscard]] std::uint8_t length(std::size_t i) const { return lengths[i]; }
 
     private:
+        void reserve(std::size_t n);   // room for the texts of n values
         std::vector<extended> worlds;  // empty when nothing is kept
         std::unique_ptr<char[][pageaxis::textroom]> texts;
         std::unique_ptr<std::uint8_t[]> lengths;
@@ -179,6 +188,8 @@ private:
     latticetexts ylattice;
     latticetexts xcurves;  // addcurvestopath's, apart from the lattice's
     latticetexts ycurves;
+    // The lines of count curves from the texts of xcurves and ycurves.
+    void writecurves(std::size_t count);
     latticetexts xmarks;  // drawscalemarks'
     latticetexts ymarks;
     [[nodiscard]] std::string xtext(extended x) const;

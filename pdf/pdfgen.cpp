@@ -786,6 +786,36 @@ void pagewriter::addcurvestopath(std::span<const extended> xs, std::span<const e
         }
         return;
     }
+    writecurves(count);
+}
+
+void pagewriter::addscaledcurvestopath(const extended& cx, const extended& cy, const extended& r,
+                                       std::span<const extended> ux, std::span<const extended> uy)
+{
+    const tarvelin::extendedprecision precision;
+    const std::size_t count = std::min(ux.size(), uy.size()) / 3;
+    try {
+        xcurves.makescaled(xaxis, cx, r, ux.first(3 * count));
+        ycurves.makescaled(yaxis, cy, r, uy.first(3 * count));
+    } catch (...) {
+        // The points themselves, through addcurvestopath, which writes the
+        // curves before the first that fails and throws its error.
+        xcurves.forget();
+        ycurves.forget();
+        std::vector<extended> xs(3 * count);
+        std::vector<extended> ys(3 * count);
+        for (std::size_t i = 0; i < 3 * count; ++i) {
+            xs[i] = cx + r * ux[i];
+            ys[i] = cy + r * uy[i];
+        }
+        addcurvestopath(xs, ys);
+        return;
+    }
+    writecurves(count);
+}
+
+void pagewriter::writecurves(std::size_t count)
+{
     // Three points of 16 bytes each with their blanks, "c" and CR LF.
     constexpr std::size_t curvebytes = 3 * (2 * 16 + 2) + 3;
     char* const base = room(count * curvebytes) - used;
@@ -821,6 +851,23 @@ void pagewriter::addlinetopath(const extended& x1, const extended& y1, const ext
 // The most a lattice call makes room for ahead, in bytes.
 constexpr std::size_t largestreserve = std::size_t{16} << 20;
 
+void pagewriter::latticetexts::reserve(std::size_t n)
+{
+    if (n > room) {
+        texts = std::make_unique_for_overwrite<char[][pageaxis::textroom]>(n);
+        lengths = std::make_unique_for_overwrite<std::uint8_t[]>(n);
+        room = n;
+    }
+}
+
+void pagewriter::latticetexts::makescaled(const pageaxis& axis, const extended& c,
+                                          const extended& r, std::span<const extended> units)
+{
+    worlds.clear();
+    reserve(units.size());
+    axis.writescaled(c, r, units, texts.get(), lengths.get());
+}
+
 void pagewriter::latticetexts::make(const pageaxis& axis, std::span<const extended> values)
 {
     // The same values bit for bit: the texts stand.
@@ -828,11 +875,7 @@ void pagewriter::latticetexts::make(const pageaxis& axis, std::span<const extend
         return;
     }
     worlds.clear();
-    if (values.size() > room) {
-        texts = std::make_unique_for_overwrite<char[][pageaxis::textroom]>(values.size());
-        lengths = std::make_unique_for_overwrite<std::uint8_t[]>(values.size());
-        room = values.size();
-    }
+    reserve(values.size());
     axis.writeall(values, texts.get(), lengths.get());
     worlds.assign(values.begin(), values.end());
 }
@@ -1440,6 +1483,12 @@ void tpdf::addcurvetopath(extended x1, extended y1, extended x2, extended y2, ex
 void tpdf::addcurvestopath(std::span<const extended> xs, std::span<const extended> ys)
 {
     writer->addcurvestopath(xs, ys);
+}
+
+void tpdf::addscaledcurvestopath(const extended& cx, const extended& cy, const extended& r,
+                                 std::span<const extended> ux, std::span<const extended> uy)
+{
+    writer->addscaledcurvestopath(cx, cy, r, ux, uy);
 }
 
 void tpdf::startpath(TColor strokecolor, TColor fillcolor, extended x, extended y)

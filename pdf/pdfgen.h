@@ -33,6 +33,8 @@ public:
     void addcurvetopath(extended x1, extended y1, extended x2, extended y2, extended x3,
                         extended y3) override;
     void addcurvestopath(std::span<const extended> xs, std::span<const extended> ys) override;
+    void addscaledcurvestopath(const extended& cx, const extended& cy, const extended& r,
+                               std::span<const extended> ux, std::span<const extended> uy) override;
     // Saves the document and tells the user, through the dialogs of the
     // layer above the core (ui/saveflow.h), which defines it: a program that
     // saves this way links tarvelin_ui.

@@ -2,6 +2,8 @@
 // each is exactly the fine calls it stands for.
 #include "pdf/surface.h"
 
+#include <algorithm>
+
 #include "pdf/x87.h"
 
 namespace tarvelin {
@@ -30,6 +32,25 @@ void surface::addcurvestopath(std::span<const extended> xs, std::span<const exte
 {
     for (std::size_t i = 0; i + 2 < xs.size(); i += 3) {
         addcurvetopath(xs[i], ys[i], xs[i + 1], ys[i + 1], xs[i + 2], ys[i + 2]);
+    }
+}
+
+void surface::addscaledcurvestopath(const extended& cx, const extended& cy, const extended& r,
+                                    std::span<const extended> ux, std::span<const extended> uy)
+{
+    const tarvelin::extendedprecision precision;
+    // A few curves at a time, worked out with no call in the loop.
+    constexpr std::size_t most = 96;  // 32 curves
+    extended xs[most];
+    extended ys[most];
+    const std::size_t n = std::min(ux.size(), uy.size()) / 3 * 3;
+    for (std::size_t first = 0; first < n; first += most) {
+        const std::size_t m = std::min(most, n - first);
+        for (std::size_t i = 0; i < m; ++i) {
+            xs[i] = cx + r * ux[first + i];
+            ys[i] = cy + r * uy[first + i];
+        }
+        addcurvestopath({xs, m}, {ys, m});
     }
 }
 

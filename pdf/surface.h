@@ -128,6 +128,12 @@ public:
     // ys[3i + 2]) for each i in turn: the curves of a whole arc at once. xs
     // and ys are as long, a multiple of three.
     virtual void addcurvestopath(std::span<const extended> xs, std::span<const extended> ys);
+    // addcurvestopath of the points (cx + r ux[i], cy + r uy[i]), each
+    // worked out in extended as written: the curves of a circle about
+    // (cx, cy) of radius r from those of the unit circle. A surface can work
+    // the points out straight into its own form.
+    virtual void addscaledcurvestopath(const extended& cx, const extended& cy, const extended& r,
+                                       std::span<const extended> ux, std::span<const extended> uy);
     // Solid lines between points of a lattice of positions: line k from
     // (xs[lines[k].x1], ys[lines[k].y1]) to (xs[lines[k].x2], ys[lines[k].y2]),
     // exactly drawline of each in order. Each position is named once, so a

@@ -4,6 +4,7 @@
 // failures included.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <limits>
 #include <stdexcept>
 #include <string>
@@ -221,6 +222,72 @@ TEST(Curves, WriteWhatAddcurvetopathWritesOneByOne)
         curvescase<tpdf>(c);
         curvescase<svgsurface>(c);
     }
+}
+
+// addscaledcurvestopath stands for addcurvestopath of its points: across
+// more than one batch, through the centre (page 0, which the batch leaves to
+// the one-value route), and where a point fails (a radius or a unit point
+// that is no number, a radius too large for the page), the same document
+// and the same error.
+template <typename S>
+void scaledcurvescase(long double cx, long double cy, long double r,
+                      const std::vector<long double>& ux, const std::vector<long double>& uy,
+                      const char* name)
+{
+    const auto scaled = [&](surface& page) {
+        page.startpath(red, clWhite, 1, 1);
+        page.addscaledcurvestopath(cx, cy, r, ux, uy);
+        page.endpath(false, false);
+    };
+    const auto points = [&](surface& page) {
+        std::vector<long double> xs;
+        std::vector<long double> ys;
+        for (std::size_t i = 0; i < ux.size(); ++i) {
+            xs.push_back(cx + r * ux[i]);
+            ys.push_back(cy + r * uy[i]);
+        }
+        page.startpath(red, clWhite, 1, 1);
+        page.addcurvestopath(xs, ys);
+        page.endpath(false, false);
+    };
+    EXPECT_EQ(drawn<S>(scaled), drawn<S>(points)) << name;
+}
+
+TEST(Curves, ScaledWriteWhatTheirPointsWrite)
+{
+    std::vector<long double> ux;
+    std::vector<long double> uy;
+    for (int i = 0; i < 150; ++i) {
+        const long double a = 0.0421L * i;
+        ux.push_back(i % 10 == 0 ? 0 : std::cos(a) * (1 + 0.01L * (i % 7)));
+        uy.push_back(i % 15 == 0 ? 0 : std::sin(a));
+    }
+    // Unit points whose page values lie on a tie of the last kept digit,
+    // within far less than the batch's error bound: their texts come from
+    // the extended values themselves.
+    std::vector<long double> tiex;
+    std::vector<long double> tiey;
+    const long double pagewidth = 2100 * 10 / 12.7L;
+    const long double pageheight = 2970 * 10 / 12.7L;
+    for (int i = -4; i < 5; ++i) {
+        tiex.push_back((i + 0.23455L) * 21 / pagewidth);
+        tiey.push_back((2 * i + 0.00005L) * 29.7L / pageheight);
+    }
+    std::vector<long double> failing = ux;
+    failing[100] = nan;
+    struct scaledcase {
+        const char* name;
+        long double r;
+        const std::vector<long double>* ux;
+    };
+    for (const scaledcase& c :
+         {scaledcase{"150 points", 4.25L, &ux}, scaledcase{"a NaN point", 4.25L, &failing},
+          scaledcase{"a NaN radius", nan, &ux},
+          scaledcase{"a radius past the page", 1e300L, &ux}}) {
+        scaledcurvescase<tpdf>(10.5L, 14.85L, c.r, *c.ux, uy, c.name);
+        scaledcurvescase<svgsurface>(10.5L, 14.85L, c.r, *c.ux, uy, c.name);
+    }
+    scaledcurvescase<tpdf>(10.5L, 14.85L, 1, tiex, tiey, "ties");
 }
 
 struct markscase {
