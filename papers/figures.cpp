@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <array>
-#include <cassert>
 #include <cctype>
 #include <charconv>
 #include <cmath>
@@ -62,7 +61,7 @@ arcsteps stepsof(extended a0, extended a1)
     const extended sweep = a1 - a0;
     const int n = std::max(1, static_cast<int>(std::ceil(std::fabs(sweep) / longestsegment)));
     const extended step = sweep / n;
-    arcsteps out{4 * std::tan(step / 4) / 3, {}, {}};
+    arcsteps out{4 * std::tan(step / 4) / 3, {}, {}, {}, {}};
     out.cosines.reserve(static_cast<std::size_t>(n) + 1);
     out.sines.reserve(static_cast<std::size_t>(n) + 1);
     // The first and the last end from their own angles, so the arc starts
@@ -83,89 +82,62 @@ arcsteps stepsof(extended a0, extended a1)
     const cosine last = cosandsine(a1);
     out.cosines.push_back(last.c);
     out.sines.push_back(last.s);
+    // Each segment's two control points and its end on the unit circle.
+    const extended k = out.k;
+    const auto& c = out.cosines;
+    const auto& s = out.sines;
+    out.xs.reserve(3 * static_cast<std::size_t>(n));
+    out.ys.reserve(3 * static_cast<std::size_t>(n));
+    for (std::size_t i = 1; i < c.size(); ++i) {
+        out.xs.push_back(c[i - 1] - k * s[i - 1]);
+        out.ys.push_back(s[i - 1] + k * c[i - 1]);
+        out.xs.push_back(c[i] + k * s[i]);
+        out.ys.push_back(s[i] - k * c[i]);
+        out.xs.push_back(c[i]);
+        out.ys.push_back(s[i]);
+    }
     return out;
 }
+
+namespace {
+
+// A whole circle's steps are the same for every circle: worked out once.
+const arcsteps& wholecircle()
+{
+    static const arcsteps whole = [] {
+        const tarvelin::extendedprecision inner;
+        return stepsof(0, 2 * pi);
+    }();
+    return whole;
+}
+
+}  // namespace
 
 void arc(surface& pdf, TColor color, extended cx, extended cy, extended r, extended a0, extended a1,
          bool start)
 {
     const tarvelin::extendedprecision precision;
-    // A whole circle's steps are the same for every circle: worked out once.
-    static const arcsteps whole = [] {
-        const tarvelin::extendedprecision inner;
-        return stepsof(0, 2 * pi);
-    }();
-    const arcsteps computed = a0 == 0 && a1 == 2 * pi ? arcsteps{} : stepsof(a0, a1);
-    arc(pdf, color, cx, cy, r, a0 == 0 && a1 == 2 * pi ? whole : computed, start);
+    if (a0 == 0 && a1 == 2 * pi) {
+        arc(pdf, color, cx, cy, r, wholecircle(), start);
+    } else {
+        arc(pdf, color, cx, cy, r, stepsof(a0, a1), start);
+    }
 }
 
 void arc(surface& pdf, TColor color, extended cx, extended cy, extended r, const arcsteps& steps,
          bool start)
 {
     const tarvelin::extendedprecision precision;
-    const extended k = steps.k;
-    const auto& c = steps.cosines;
-    const auto& s = steps.sines;
     if (start) {
-        pdf.startpath(color, clWhite, cx + r * c[0], cy + r * s[0]);
+        pdf.startpath(color, clWhite, cx + r * steps.cosines[0], cy + r * steps.sines[0]);
     }
-    // The curves' points, three to a segment, handed over at once: worked
-    // out with no call in the loop, so that the constants stay in the x87
-    // registers.
-    constexpr std::size_t most = 32;  // segments at a time
-    extended xs[3 * most];
-    extended ys[3 * most];
-    for (std::size_t first = 1; first < c.size(); first += most) {
-        const std::size_t last = std::min(c.size(), first + most);
-        extended* x = xs;
-        extended* y = ys;
-        for (std::size_t i = first; i < last; ++i) {
-            *x++ = cx + r * (c[i - 1] - k * s[i - 1]);
-            *y++ = cy + r * (s[i - 1] + k * c[i - 1]);
-            *x++ = cx + r * (c[i] + k * s[i]);
-            *y++ = cy + r * (s[i] - k * c[i]);
-            *x++ = cx + r * c[i];
-            *y++ = cy + r * s[i];
-        }
-        const auto n = static_cast<std::size_t>(x - xs);
-        pdf.addcurvestopath({xs, n}, {ys, n});
-    }
+    // The surface scales and moves the unit circle's points itself.
+    pdf.addscaledcurvestopath(cx, cy, r, steps.xs, steps.ys);
 }
 
 void circle(surface& pdf, TColor color, extended cx, extended cy, extended r)
 {
-    const tarvelin::extendedprecision precision;
-    // The whole circle's start and curve points on the unit circle, each as
-    // arc works it out from the steps before it scales and moves it: the
-    // same for every circle, so worked out once, and the surface scales
-    // and moves them itself.
-    constexpr std::size_t points = 48;  // 16 segments of pi/8
-    struct unitcircle {
-        extended startx;
-        extended starty;
-        std::array<extended, points> xs;
-        std::array<extended, points> ys;
-    };
-    static const unitcircle unit = [] {
-        const tarvelin::extendedprecision inner;
-        const arcsteps steps = stepsof(0, 2 * pi);
-        const extended k = steps.k;
-        const auto& c = steps.cosines;
-        const auto& s = steps.sines;
-        assert(c.size() == points / 3 + 1);
-        unitcircle u{c[0], s[0], {}, {}};
-        for (std::size_t i = 1, p = 0; i < c.size(); ++i, p += 3) {
-            u.xs[p] = c[i - 1] - k * s[i - 1];
-            u.ys[p] = s[i - 1] + k * c[i - 1];
-            u.xs[p + 1] = c[i] + k * s[i];
-            u.ys[p + 1] = s[i] - k * c[i];
-            u.xs[p + 2] = c[i];
-            u.ys[p + 2] = s[i];
-        }
-        return u;
-    }();
-    pdf.startpath(color, clWhite, cx + r * unit.startx, cy + r * unit.starty);
-    pdf.addscaledcurvestopath(cx, cy, r, unit.xs, unit.ys);
+    arc(pdf, color, cx, cy, r, wholecircle());
     pdf.endpath(true, false);
 }
 

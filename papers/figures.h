@@ -49,6 +49,11 @@ struct arcsteps {
     extended k;
     std::vector<extended> cosines;  // of the start and of every segment's end
     std::vector<extended> sines;
+    // The curves' points on the unit circle about the origin, three to a
+    // segment (two control points and the end), as surface::
+    // addscaledcurvestopath takes them.
+    std::vector<extended> xs;
+    std::vector<extended> ys;
 };
 arcsteps stepsof(extended a0, extended a1);
 // arc of the circle about (cx, cy) of radius r along steps made by stepsof.
