@@ -249,12 +249,49 @@ void centredlabel(surface& pdf, TColor color, const std::string& text, extended 
     centredlabel(pdf, color, text, x, y, size, by, offsetfor(text, size, by));
 }
 
+namespace {
+
+// Where a label centred on (x, y) starts.
+struct labelstart {
+    extended x;
+    extended y;
+};
+labelstart startof(extended x, extended y, const labeloffset& offset)
+{
+    return {x - offset.wc + offset.hs, y - offset.ws - offset.hc};
+}
+
+}  // namespace
+
 void centredlabel(surface& pdf, TColor color, const std::string& text, extended x, extended y,
                   int size, const turn& by, const labeloffset& offset)
 {
     const tarvelin::extendedprecision precision;
-    pdf.textout(text, fonts::helvetica, x - offset.wc + offset.hs, y - offset.ws - offset.hc, size,
-                color, by.angle);
+    const labelstart at = startof(x, y, offset);
+    pdf.textout(text, scales::helveticafont, at.x, at.y, size, color, by.angle);
+}
+
+void labelrun::reserve(std::size_t labels)
+{
+    xs.reserve(labels);
+    ys.reserve(labels);
+    marks.reserve(labels);
+}
+
+void labelrun::add(TColor color, const std::string& text, extended x, extended y, int size,
+                   const turn& by, const labeloffset& offset)
+{
+    const tarvelin::extendedprecision precision;
+    const labelstart at = startof(x, y, offset);
+    const auto i = static_cast<std::uint32_t>(xs.size());
+    xs.push_back(at.x);
+    ys.push_back(at.y);
+    marks.push_back({&text, &scales::helveticafont, i, i, i, i, color, false, size, by.angle});
+}
+
+void labelrun::draw(surface& pdf) const
+{
+    pdf.drawscalemarks(xs, ys, marks);
 }
 
 TColor lighter(TColor color)

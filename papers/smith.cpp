@@ -250,11 +250,10 @@ public:
     }
 
     // A label on the circle of r, tangent to it.
-    void label(TColor color, const ringlabel& l, extended r)
+    void label(figures::labelrun& to, TColor color, const ringlabel& l, extended r) const
     {
         const auto [c, s] = l.at;
-        figures::centredlabel(pdf, color, l.text, ch.ox + r * c, ch.oy + r * s, labelsize, l.along,
-                              l.offset);
+        to.add(color, l.text, ch.ox + r * c, ch.oy + r * s, labelsize, l.along, l.offset);
     }
 
 private:
@@ -322,12 +321,15 @@ void drawsmithchart(surface& pdf, TColor color, const pageframe& frame, const pa
     pdf.drawlatticelines(color, xs, ys, ticks);
     figures::circle(pdf, color, ch.ox, ch.oy, R + 0.5L);
     figures::circle(pdf, color, ch.ox, ch.oy, wavering);
+    figures::labelrun labels;
+    labels.reserve(angles.degreelabels.size() + 2 * angles.generator.size() +
+                   3 * angles.rim.size());
     for (const ringlabel& l : angles.degreelabels) {
-        paint.label(color, l, R + 0.32L);
+        paint.label(labels, color, l, R + 0.32L);
     }
     for (std::size_t k = 0; k < angles.generator.size(); ++k) {
-        paint.label(color, angles.generator[k], wavering + 0.2L);
-        paint.label(color, angles.load[k], wavering - 0.2L);
+        paint.label(labels, color, angles.generator[k], wavering + 0.2L);
+        paint.label(labels, color, angles.load[k], wavering - 0.2L);
     }
 
     // r along the real axis, left of its circle's crossing and reading up;
@@ -335,14 +337,15 @@ void drawsmithchart(surface& pdf, TColor color, const pageframe& frame, const pa
     const extended h = scales::digitheight(labelsize);
     for (const rimlabel& v : angles.rim) {
         const extended r = v.r;
-        figures::centredlabel(pdf, color, v.text, ch.ox + R * (r - 1) / (r + 1) - h / 2 - 0.04L,
-                              ch.oy + 0.06L + v.width / 2, labelsize, angles.up, v.upright);
+        labels.add(color, v.text, ch.ox + R * (r - 1) / (r + 1) - h / 2 - 0.04L,
+                   ch.oy + 0.06L + v.width / 2, labelsize, angles.up, v.upright);
         // 50 meets the rim 2.3 degrees from the axis, too near its neighbours.
         if (v.hundredths != 5000) {
-            paint.label(color, v.plus, R - 0.18L);
-            paint.label(color, v.minus, R - 0.18L);
+            paint.label(labels, color, v.plus, R - 0.18L);
+            paint.label(labels, color, v.minus, R - 0.18L);
         }
     }
+    labels.draw(pdf);
 
     // The ruler: |G| below the line, the VSWR above, from the centre to the rim.
     const extended y = ch.oy - R - ringroom - 0.55L;
