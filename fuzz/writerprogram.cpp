@@ -438,15 +438,15 @@ void checklineset(decoder& in)
     }
 }
 
-// One of the figure papers' coarse calls (drawlatticelines, drawdots,
-// addcurvestopath or addscaledcurvestopath), drawn twice over the same tables in a document of its
+// One of the coarse calls (drawlatticelines, drawdots, addcurvestopath,
+// addscaledcurvestopath or drawscalemarks), drawn twice over the same tables in a document of its
 // own, and the calls it stands for one by one in a second: both must end
 // with the same lines, the same error and the same document.
 void checkcoarse(decoder& in)
 {
     const extended w = in.number(), h = in.number(), l = in.number(), r = in.number(),
                    b = in.number(), t = in.number();
-    const int which = in.byte() % 4;
+    const int which = in.byte() % 5;
     const TColor c = in.color();
     const std::size_t xcount = 1 + in.byte() % 24;
     const std::size_t ycount = 1 + in.byte() % 24;
@@ -472,8 +472,32 @@ void checkcoarse(decoder& in)
     const std::size_t points = 3 * (std::min(xcount, ycount) / 3);
     const std::span<const extended> cxs(xs.data(), points);
     const std::span<const extended> cys(ys.data(), points);
-    static constexpr std::array<const char*, 4> names = {
-        "drawlatticelines", "drawdots", "addcurvestopath", "addscaledcurvestopath"};
+    static constexpr std::array<const char*, 5> names = {"drawlatticelines", "drawdots",
+                                                         "addcurvestopath", "addscaledcurvestopath",
+                                                         "drawscalemarks"};
+    // The lines as a scale's marks, some of them labels (in a font the page
+    // may not have, at the diameter as an angle), dashed and in two colours,
+    // all by the lines' own indices.
+    static const std::array<std::string, 4> texts = {"2", "(10)", "\u03b2", ""};
+    static const std::array<std::string, 3> fonts = {"F5", "F13", "F15"};
+    std::vector<surface::scalemark> marks;
+    for (const surface::latticeline& line : set) {
+        surface::scalemark m{nullptr,
+                             nullptr,
+                             line.x1,
+                             line.y1,
+                             line.x2,
+                             line.y2,
+                             line.y1 % 2 == 0 ? c : clBlack,
+                             line.x2 % 5 == 0,
+                             7,
+                             line.x1 % 4 == 1 ? diameter : 0};
+        if ((line.x1 + line.y2) % 3 == 0) {
+            m.text = &texts[line.y2 % texts.size()];
+            m.font = &fonts[line.x2 % 7 == 6 ? 2 : line.x2 % 2];
+        }
+        marks.push_back(m);
+    }
     // The scaled curves about the tables' first point, the diameter their
     // radius.
     const extended& cx = xs[0];
@@ -501,10 +525,12 @@ void checkcoarse(decoder& in)
                 s.startpath(c, clWhite, 1, 1);
                 s.addcurvestopath(cxs, cys);
                 s.endpath(false, false);
-            } else {
+            } else if (which == 3) {
                 s.startpath(c, clWhite, 1, 1);
                 s.addscaledcurvestopath(cx, cy, diameter, cxs, cys);
                 s.endpath(false, false);
+            } else {
+                s.drawscalemarks(xs, ys, marks);
             }
         }
     };
@@ -515,6 +541,7 @@ void checkcoarse(decoder& in)
     try {
         draw(*svg);
     } catch (const EMathError&) {
+    } catch (const EInvalidFont&) {  // a scale mark's label in a font the page has not
     } catch (const std::exception& e) {
         fault(std::string("the SVG surface's ") + names[which] +
               " threw an undocumented exception: " + e.what());
@@ -534,6 +561,15 @@ void checkcoarse(decoder& in)
                     fine.addcurvetopath(xs[i], ys[i], xs[i + 1], ys[i + 1], xs[i + 2], ys[i + 2]);
                 }
                 fine.endpath(false, false);
+            } else if (which == 4) {
+                for (const surface::scalemark& m : marks) {
+                    if (m.text != nullptr) {
+                        fine.textout(*m.text, *m.font, xs[m.x1], ys[m.y1], m.size, m.color,
+                                     m.angle);
+                    } else {
+                        fine.drawline(m.color, m.dashed, xs[m.x1], ys[m.y1], xs[m.x2], ys[m.y2]);
+                    }
+                }
             } else {
                 const tarvelin::extendedprecision precision;
                 fine.startpath(c, clWhite, 1, 1);
