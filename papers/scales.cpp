@@ -243,7 +243,7 @@ void writelabel(surface& pdf, std::string_view text, extended x, extended y, int
                 extended angle)
 {
     const turn t = turnof(angle);
-    thread_local std::string piece;
+    std::string piece;
     forruns(text, [&](bool isgreek, std::string_view run, int runits) {
         piece.assign(run);
         pdf.textout(piece, isgreek ? symbolfont : helveticafont, x, y, size, color, angle);

@@ -3,6 +3,7 @@
 #include <charconv>
 #include <chrono>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
 #include <stdexcept>
 
@@ -84,10 +85,12 @@ std::string creationdate()
         }
         seconds = static_cast<long long>(now) + offset;
     }
+    // Kept in storage without a destructor: MinGW runs a thread's
+    // destructors after it has freed the thread's storage.
     thread_local long long keptfor = -1;
-    thread_local std::string kept;
+    thread_local char kept[14];
     if (seconds == keptfor) {
-        return kept;
+        return std::string(kept, sizeof kept);
     }
     const sys_seconds moment{std::chrono::seconds{seconds}};
     const sys_days day = floor<days>(moment);
@@ -103,8 +106,10 @@ std::string creationdate()
     twodigits(out, static_cast<int>(time.hours().count()));
     twodigits(out, static_cast<int>(time.minutes().count()));
     twodigits(out, static_cast<int>(time.seconds().count()));
-    kept = out;
-    keptfor = seconds;
+    if (out.size() == sizeof kept) {
+        std::memcpy(kept, out.data(), sizeof kept);
+        keptfor = seconds;
+    }
     return out;
 }
 

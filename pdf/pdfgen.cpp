@@ -1281,23 +1281,30 @@ void pagewriter::linewidth(extended width)
     }
     // A page sets a few widths, the same on every page: the lines of the
     // last ones this thread wrote are kept by the width's bits.
+    // In storage without a destructor, which MinGW would run after it has
+    // freed the thread's storage.
     struct knownwidth {
         extended width = 0;
-        std::string line;  // empty while nothing is kept here
+        std::uint8_t length = 0;  // 0 while nothing is kept here
+        char line[39];
     };
     thread_local std::array<knownwidth, 4> known;
     thread_local unsigned next = 0;
     for (const knownwidth& k : known) {
-        if (!k.line.empty() && samebits({&k.width, 1}, {&width, 1})) {
-            addline(k.line);
+        if (k.length != 0 && samebits({&k.width, 1}, {&width, 1})) {
+            addline(std::string_view(k.line, k.length));
             return;
         }
     }
-    std::string line = pdffixedtext(checked(width * 72) / 254) + " w";
+    const std::string line = pdffixedtext(checked(width * 72) / 254) + " w";
     addline(line);
     knownwidth& k = known[next];
-    next = (next + 1) % known.size();
-    k = {width, std::move(line)};
+    if (line.size() <= sizeof k.line) {
+        next = (next + 1) % known.size();
+        k.width = width;
+        k.length = static_cast<std::uint8_t>(line.size());
+        std::memcpy(k.line, line.data(), line.size());
+    }
 }
 
 void pagewriter::textout(const std::string& text, const std::string& font, extended x, extended y,
@@ -1319,15 +1326,35 @@ namespace {
 
 // "c s -s c " of a turned label's text matrix, kept for the angles that
 // came, for the x87 control word it was written under: room for the few
-// hundred of a chart's rings.
-const std::string& matrixnumbers(extended angle)
+// hundred of a chart's rings. In storage without a destructor, which MinGW
+// would run after it has freed the thread's storage. Into into, whose
+// room is used again.
+void matrixnumbers(extended angle, std::string& into)
 {
-    thread_local perangle<std::string, 512> kept;
-    return kept.get(angle, [](extended a) {
+    struct numbers {
+        std::uint8_t length = 0;  // 0: too long to keep
+        char text[47];
+    };
+    const auto make = [](extended a) {
         const turn t = turnof(a);
         return fixedtext(t.cos) + " " + fixedtext(t.sin) + " " + fixedtext(-t.sin) + " " +
                fixedtext(t.cos) + " ";
+    };
+    thread_local perangle<numbers, 512> kept;
+    const numbers& n = kept.get(angle, [&](extended a) {
+        const std::string text = make(a);
+        numbers out;
+        if (text.size() <= sizeof out.text) {
+            out.length = static_cast<std::uint8_t>(text.size());
+            std::memcpy(out.text, text.data(), text.size());
+        }
+        return out;
     });
+    if (n.length != 0) {
+        into.assign(n.text, n.length);
+    } else {
+        into = make(angle);
+    }
 }
 
 // pdfliteral(text), kept for the last few texts: the few labels with
@@ -1393,7 +1420,7 @@ void pagewriter::puttext(const std::string& text, const std::string& font, std::
     if (turned && angle != matrixangle) {
         // Labels along one scale share their angle, and the papers' few
         // angles come back page after page: its matrix is worked out once.
-        matrixtext = matrixnumbers(angle);
+        matrixnumbers(angle, matrixtext);
         matrixangle = angle;
     }
     // Labels are mostly plain ASCII, which goes into the literal as it is.

@@ -240,15 +240,11 @@ TEST(Reference, PapersOfLayoutsInTurnAreTheirFirstDocuments)
         }
     }
     // Then in turns that come back to a layout soon and late, in threads at
-    // once, as a service's are. (Not under MinGW: a thread there that drew
-    // any page may crash as it ends, its thread_local memos' destructors
-    // running on storage already freed; nothing there draws in threads.)
+    // once, as a service's are. (Under MinGW too: a thread there that ends
+    // runs its thread_local objects' destructors on storage already freed,
+    // which is why the writer's per-thread memos have none.)
     const std::vector<std::size_t> order = {0, 1, 0, 2, 3, 0, 4, 5, 1, 6, 0, 2, 6, 3, 5, 4, 1};
-#ifdef _WIN32
-    std::vector<std::vector<std::string>> drawn(1);
-#else
     std::vector<std::vector<std::string>> drawn(4);
-#endif
     const auto turns = [&](std::size_t t) {
         for (std::size_t k = 0; k < order.size(); ++k) {
             // Each thread starts somewhere else in the turns.
@@ -261,9 +257,6 @@ TEST(Reference, PapersOfLayoutsInTurnAreTheirFirstDocuments)
             }
         }
     };
-#ifdef _WIN32
-    turns(0);
-#else
     std::vector<std::thread> threads;
     for (std::size_t t = 0; t < drawn.size(); ++t) {
         threads.emplace_back(turns, t);
@@ -271,7 +264,6 @@ TEST(Reference, PapersOfLayoutsInTurnAreTheirFirstDocuments)
     for (std::thread& t : threads) {
         t.join();
     }
-#endif
     for (std::size_t t = 0; t < drawn.size(); ++t) {
         for (std::size_t k = 0; k < order.size(); ++k) {
             const std::size_t i = order[(k + 3 * t) % order.size()];
