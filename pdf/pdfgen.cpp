@@ -1326,7 +1326,8 @@ namespace {
 
 // "c s -s c " of a turned label's text matrix, kept for the angles that
 // came, for the x87 control word it was written under: room for the few
-// hundred of a chart's rings. In storage without a destructor, which MinGW
+// hundred of a chart's rings, in sets of eight so that no set of a page's
+// angles overflows. In storage without a destructor, which MinGW
 // would run after it has freed the thread's storage. Into into, whose
 // room is used again.
 void matrixnumbers(extended angle, std::string& into)
@@ -1340,7 +1341,7 @@ void matrixnumbers(extended angle, std::string& into)
         return fixedtext(t.cos) + " " + fixedtext(t.sin) + " " + fixedtext(-t.sin) + " " +
                fixedtext(t.cos) + " ";
     };
-    thread_local perangle<numbers, 512> kept;
+    thread_local perangle<numbers, 1024, 8> kept;
     const numbers& n = kept.get(angle, [&](extended a) {
         const std::string text = make(a);
         numbers out;
