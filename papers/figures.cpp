@@ -61,9 +61,7 @@ arcsteps stepsof(extended a0, extended a1)
     const extended sweep = a1 - a0;
     const int n = std::max(1, static_cast<int>(std::ceil(std::fabs(sweep) / longestsegment)));
     const extended step = sweep / n;
-    arcsteps out{4 * std::tan(step / 4) / 3, {}, {}, {}, {}};
-    out.cosines.reserve(static_cast<std::size_t>(n) + 1);
-    out.sines.reserve(static_cast<std::size_t>(n) + 1);
+    const extended k = 4 * std::tan(step / 4) / 3;
     // The first and the last end from their own angles, so the arc starts
     // and ends exactly where asked; those between are the one before turned
     // by the step, four products instead of a cosine and a sine each. After
@@ -71,30 +69,23 @@ arcsteps stepsof(extended a0, extended a1)
     // angles' values, far below the 0.0001 of a coordinate's text.
     const cosine first = cosandsine(a0);
     const cosine turn = cosandsine(step);
-    out.cosines.push_back(first.c);
-    out.sines.push_back(first.s);
-    for (int i = 1; i < n; ++i) {
-        const extended c = out.cosines.back();
-        const extended s = out.sines.back();
-        out.cosines.push_back(c * turn.c - s * turn.s);
-        out.sines.push_back(s * turn.c + c * turn.s);
-    }
     const cosine last = cosandsine(a1);
-    out.cosines.push_back(last.c);
-    out.sines.push_back(last.s);
-    // Each segment's two control points and its end on the unit circle.
-    const extended k = out.k;
-    const auto& c = out.cosines;
-    const auto& s = out.sines;
+    arcsteps out{first.c, first.s, {}, {}};
     out.xs.reserve(3 * static_cast<std::size_t>(n));
     out.ys.reserve(3 * static_cast<std::size_t>(n));
-    for (std::size_t i = 1; i < c.size(); ++i) {
-        out.xs.push_back(c[i - 1] - k * s[i - 1]);
-        out.ys.push_back(s[i - 1] + k * c[i - 1]);
-        out.xs.push_back(c[i] + k * s[i]);
-        out.ys.push_back(s[i] - k * c[i]);
-        out.xs.push_back(c[i]);
-        out.ys.push_back(s[i]);
+    // Each segment's two control points and its end.
+    cosine from = first;
+    for (int i = 1; i <= n; ++i) {
+        const cosine to =
+            i < n ? cosine{from.c * turn.c - from.s * turn.s, from.s * turn.c + from.c * turn.s}
+                  : last;
+        out.xs.push_back(from.c - k * from.s);
+        out.ys.push_back(from.s + k * from.c);
+        out.xs.push_back(to.c + k * to.s);
+        out.ys.push_back(to.s - k * to.c);
+        out.xs.push_back(to.c);
+        out.ys.push_back(to.s);
+        from = to;
     }
     return out;
 }
@@ -129,7 +120,7 @@ void arc(surface& pdf, TColor color, extended cx, extended cy, extended r, const
 {
     const tarvelin::extendedprecision precision;
     if (start) {
-        pdf.startpath(color, clWhite, cx + r * steps.cosines[0], cy + r * steps.sines[0]);
+        pdf.startpath(color, clWhite, cx + r * steps.startx, cy + r * steps.starty);
     }
     // The surface scales and moves the unit circle's points itself.
     pdf.addscaledcurvestopath(cx, cy, r, steps.xs, steps.ys);

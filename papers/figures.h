@@ -42,16 +42,14 @@ extended segmenterror(extended sweep);
 // current point).
 void arc(surface& pdf, TColor color, extended cx, extended cy, extended r, extended a0, extended a1,
          bool start = true);
-// The ends of an arc's segments on the unit circle, from a0 to a1 as arc
-// divides it, and their control factor: they depend on the angles only, so
-// a figure whose arcs keep their angles on every page works them out once.
+// An arc from a0 to a1 on the unit circle about the origin, divided as arc
+// divides it: it depends on the angles only, so a figure whose arcs keep
+// their angles on every page works it out once.
 struct arcsteps {
-    extended k;
-    std::vector<extended> cosines;  // of the start and of every segment's end
-    std::vector<extended> sines;
-    // The curves' points on the unit circle about the origin, three to a
-    // segment (two control points and the end), as surface::
-    // addscaledcurvestopath takes them.
+    extended startx;  // the arc's first point
+    extended starty;
+    // The curves' points, three to a segment (two control points and the
+    // end), as surface::addscaledcurvestopath takes them.
     std::vector<extended> xs;
     std::vector<extended> ys;
 };
