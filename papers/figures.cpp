@@ -70,24 +70,25 @@ arcsteps stepsof(extended a0, extended a1)
     const cosine first = cosandsine(a0);
     const cosine turn = cosandsine(step);
     const cosine last = cosandsine(a1);
-    arcsteps out{first.c, first.s, {}, {}};
-    out.xs.reserve(3 * static_cast<std::size_t>(n));
-    out.ys.reserve(3 * static_cast<std::size_t>(n));
+    std::vector<extended> xs{first.c};
+    std::vector<extended> ys{first.s};
+    xs.reserve(1 + 3 * static_cast<std::size_t>(n));
+    ys.reserve(1 + 3 * static_cast<std::size_t>(n));
     // Each segment's two control points and its end.
     cosine from = first;
     for (int i = 1; i <= n; ++i) {
         const cosine to =
             i < n ? cosine{from.c * turn.c - from.s * turn.s, from.s * turn.c + from.c * turn.s}
                   : last;
-        out.xs.push_back(from.c - k * from.s);
-        out.ys.push_back(from.s + k * from.c);
-        out.xs.push_back(to.c + k * to.s);
-        out.ys.push_back(to.s - k * to.c);
-        out.xs.push_back(to.c);
-        out.ys.push_back(to.s);
+        xs.push_back(from.c - k * from.s);
+        ys.push_back(from.s + k * from.c);
+        xs.push_back(to.c + k * to.s);
+        ys.push_back(to.s - k * to.c);
+        xs.push_back(to.c);
+        ys.push_back(to.s);
         from = to;
     }
-    return out;
+    return {unitpoints(std::move(xs), std::move(ys))};
 }
 
 namespace {
@@ -118,18 +119,28 @@ void arc(surface& pdf, TColor color, extended cx, extended cy, extended r, exten
 void arc(surface& pdf, TColor color, extended cx, extended cy, extended r, const arcsteps& steps,
          bool start)
 {
-    const tarvelin::extendedprecision precision;
-    if (start) {
-        pdf.startpath(color, clWhite, cx + r * steps.startx, cy + r * steps.starty);
-    }
     // The surface scales and moves the unit circle's points itself.
-    pdf.addscaledcurvestopath(cx, cy, r, steps.xs, steps.ys);
+    if (start) {
+        pdf.scaledpath(color, clWhite, cx, cy, r, steps.path);
+    } else {
+        pdf.addscaledcurvestopath(cx, cy, r, steps.path.xs().subspan(1),
+                                  steps.path.ys().subspan(1));
+    }
 }
 
 void circle(surface& pdf, TColor color, extended cx, extended cy, extended r)
 {
-    arc(pdf, color, cx, cy, r, wholecircle());
-    pdf.endpath(true, false);
+    circles(pdf, color, cx, cy, {&r, 1});
+}
+
+void circles(surface& pdf, TColor color, extended cx, extended cy, std::span<const extended> radii)
+{
+    std::vector<surface::scaledfigure> all;
+    all.reserve(radii.size());
+    for (const extended& r : radii) {
+        all.push_back({cx, cy, r, &wholecircle().path, true, false});
+    }
+    pdf.scaledpaths(color, clWhite, all);
 }
 
 namespace {

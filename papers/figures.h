@@ -46,12 +46,9 @@ void arc(surface& pdf, TColor color, extended cx, extended cy, extended r, exten
 // divides it: it depends on the angles only, so a figure whose arcs keep
 // their angles on every page works it out once.
 struct arcsteps {
-    extended startx;  // the arc's first point
-    extended starty;
-    // The curves' points, three to a segment (two control points and the
-    // end), as surface::addscaledcurvestopath takes them.
-    std::vector<extended> xs;
-    std::vector<extended> ys;
+    // The arc's first point, then the curves' points, three to a segment
+    // (two control points and the end), as surface::scaledpath takes them.
+    unitpoints path;
 };
 arcsteps stepsof(extended a0, extended a1);
 // arc of the circle about (cx, cy) of radius r along steps made by stepsof.
@@ -59,6 +56,8 @@ void arc(surface& pdf, TColor color, extended cx, extended cy, extended r, const
          bool start = true);
 // A whole circle, stroked: one closed path.
 void circle(surface& pdf, TColor color, extended cx, extended cy, extended r);
+// circle of each radius in turn, in one call.
+void circles(surface& pdf, TColor color, extended cx, extended cy, std::span<const extended> radii);
 
 // cos and sin of a (radians), as std::cos and std::sin give them but for
 // the last bit now and then: a is brought within pi/4 by whole quarter turns

@@ -131,9 +131,7 @@ void drawpolarpaper(surface& pdf, TColor color, const pageframe& frame, const pa
             heavyradii.push_back(static_cast<extended>(d + 1) * decadelength);
         }
     }
-    for (const extended r : heavyradii) {
-        figures::circle(pdf, color, room.cx, room.cy, r);
-    }
+    figures::circles(pdf, color, room.cx, room.cy, heavyradii);
     // Both sets of rays over one lattice, the fine ones reusing the heavy
     // ones' positions' texts; the rays' table (above) halves the positions.
     const raytable& table = raytable::of(options.zeroup);
@@ -218,9 +216,7 @@ void drawpolarpaper(surface& pdf, TColor color, const pageframe& frame, const pa
         }
     }
     pdf.linewidth(0.01L);
-    for (const extended r : fineradii) {
-        figures::circle(pdf, color, room.cx, room.cy, r);
-    }
+    figures::circles(pdf, color, room.cx, room.cy, fineradii);
     pdf.drawlatticelines(color, rayxs, rayys, fine);
     pdf.enddoc();
 }

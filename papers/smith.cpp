@@ -16,7 +16,9 @@
 //   centre to the rim, to carry a radius over;
 // - with admittance, the same lines mirrored (conductance and susceptance)
 //   in a lighter colour.
+#include <array>
 #include <cmath>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -169,14 +171,35 @@ struct rimlabel {
     ringlabel minus;
 };
 
+// The radii the outer ticks reach, from the chart's radius R, in the
+// order of chartangles' groups of ends: the rim; the degrees' three
+// lengths (every ten, five, one); the wavelengths' two either side of their
+// circle (every 0.01, then between).
+constexpr int tickgroups = 8;
+std::array<extended, tickgroups> tickradii(extended R)
+{
+    const extended wavering = R + 0.8L;
+    return {R,
+            R + 0.18L,
+            R + 0.12L,
+            R + 0.08L,
+            wavering - 0.1L,
+            wavering + 0.1L,
+            wavering - 0.06L,
+            wavering + 0.06L};
+}
+
 // What depends on the chart's angles only, the same on every page: the
 // arcs' steps, the outer ticks' and the labels' cosines and sines, and the
 // labels' texts. Worked out once; a page scales and moves them.
 struct chartangles {
     std::vector<resistancearc> resistances[2];  // drawn, mirrored
     std::vector<reactancearcs> reactances[2];
-    std::vector<figures::cosine> degreeticks;  // -179 to 180 degrees
-    std::vector<figures::cosine> waveticks;
+    // The outer ticks' ends: the points of each radius they reach, and
+    // the ticks between them in order, by index into the groups of
+    // tickradii in turn.
+    std::vector<unitpoints> tickends;
+    std::vector<surface::latticeline> ticks;
     std::vector<ringlabel> degreelabels;  // -170 to 180 degrees
     std::vector<ringlabel> generator;     // the outer ring of wavelengths
     std::vector<ringlabel> load;          // the inner
@@ -199,12 +222,46 @@ const chartangles& anglesofchart()
                     reactanceof(hundredths(line.hundredths), line.extent, mirrored));
             }
         }
+        // Each tick from the rim to one of three lengths every degree (its
+        // cosine and sine from the table), and either way of the
+        // wavelengths' circle to one of two every 0.005: one group of ends
+        // for each radius.
+        std::vector<extended> xs[tickgroups];
+        std::vector<extended> ys[tickgroups];
+        const auto end = [&](int group, const figures::cosine& cs) {
+            const auto at = static_cast<std::uint32_t>(xs[group].size());
+            xs[group].push_back(cs.c);
+            ys[group].push_back(cs.s);
+            return at;
+        };
+        struct tickends {
+            int from;
+            std::uint32_t at;
+            int to;
+            std::uint32_t till;
+        };
+        std::vector<tickends> ends;
         for (int d = -179; d <= 180; ++d) {
-            // Whole degrees: their cosines and sines from the table.
-            t.degreeticks.push_back({figures::cosdegrees(d), figures::sindegrees(d)});
+            const figures::cosine cs{figures::cosdegrees(d), figures::sindegrees(d)};
+            const int group = d % 10 == 0 ? 1 : d % 5 == 0 ? 2 : 3;
+            ends.push_back({0, end(0, cs), group, end(group, cs)});
         }
         for (int k = 0; k < 100; ++k) {
-            t.waveticks.push_back(figures::cosandsine(radians(180 - 3.6L * k)));
+            const figures::cosine cs = figures::cosandsine(radians(180 - 3.6L * k));
+            const int group = k % 2 == 0 ? 4 : 6;
+            ends.push_back({group, end(group, cs), group + 1, end(group + 1, cs)});
+        }
+        std::uint32_t first[tickgroups] = {};
+        for (int g = 1; g < tickgroups; ++g) {
+            first[g] = first[g - 1] + static_cast<std::uint32_t>(xs[g - 1].size());
+        }
+        for (const tickends& e : ends) {
+            const std::uint32_t a = first[e.from] + e.at;
+            const std::uint32_t b = first[e.to] + e.till;
+            t.ticks.push_back({a, a, b, b});
+        }
+        for (int g = 0; g < tickgroups; ++g) {
+            t.tickends.emplace_back(std::move(xs[g]), std::move(ys[g]));
         }
         for (int d = -170; d <= 180; d += 10) {
             t.degreelabels.push_back(ringlabelof(std::to_string(d), radians(d)));
@@ -235,18 +292,20 @@ public:
     {
         const chartangles& angles = anglesofchart();
         const extended sign = mirrored ? -1 : 1;
+        // All of them in one call, the surface working out their points together.
+        std::vector<surface::scaledfigure> arcs;
+        arcs.reserve(angles.resistances[mirrored].size() + 2 * angles.reactances[mirrored].size());
         for (const resistancearc& a : angles.resistances[mirrored]) {
-            figures::arc(pdf, color, ch.ox + sign * a.c * ch.R, ch.oy, a.rad * ch.R, a.steps);
-            pdf.endpath(a.closed, false);
+            arcs.push_back(
+                {ch.ox + sign * a.c * ch.R, ch.oy, a.rad * ch.R, &a.steps.path, a.closed, false});
         }
         for (const reactancearcs& a : angles.reactances[mirrored]) {
-            figures::arc(pdf, color, ch.ox + sign * ch.R, ch.oy + sign * a.rad * ch.R, a.rad * ch.R,
-                         a.above);
-            pdf.endpath(false, false);
-            figures::arc(pdf, color, ch.ox + sign * ch.R, ch.oy - sign * a.rad * ch.R, a.rad * ch.R,
-                         a.below);
-            pdf.endpath(false, false);
+            const extended x = ch.ox + sign * ch.R;
+            const extended rad = a.rad * ch.R;
+            arcs.push_back({x, ch.oy + sign * a.rad * ch.R, rad, &a.above.path, false, false});
+            arcs.push_back({x, ch.oy - sign * a.rad * ch.R, rad, &a.below.path, false, false});
         }
+        pdf.scaledpaths(color, clWhite, arcs);
     }
 
     // A label on the circle of r, tangent to it.
@@ -292,35 +351,16 @@ void drawsmithchart(surface& pdf, TColor color, const pageframe& frame, const pa
     // The outer scales: the angle of G every degree, its circle, and the
     // wavelengths' circle with ticks every 0.005 on both sides.
     const chartangles& angles = anglesofchart();
-    // Each tick from radius r1 to r2 (of R), its ends worked out straight
-    // into their tables.
-    const std::size_t count = angles.degreeticks.size() + angles.waveticks.size();
-    std::vector<extended> xs(2 * count);
-    std::vector<extended> ys(2 * count);
-    std::vector<surface::latticeline> ticks(count);
-    std::size_t at = 0;
-    const auto tick = [&](const figures::cosine& cs, extended r1, extended r2) {
-        const auto [c, s] = cs;
-        xs[2 * at] = ch.ox + r1 * c;
-        ys[2 * at] = ch.oy + r1 * s;
-        xs[2 * at + 1] = ch.ox + r2 * c;
-        ys[2 * at + 1] = ch.oy + r2 * s;
-        const auto end = static_cast<std::uint32_t>(2 * at);
-        ticks[at++] = {end, end, end + 1, end + 1};
-    };
-    for (int d = -179; d <= 180; ++d) {
-        const extended len = d % 10 == 0 ? 0.18L : d % 5 == 0 ? 0.12L : 0.08L;
-        tick(angles.degreeticks[static_cast<std::size_t>(d + 179)], R, R + len);
+    const std::array<extended, tickgroups> radii = tickradii(R);
+    std::array<surface::scaledgroup, tickgroups> groups;
+    for (std::size_t g = 0; g < groups.size(); ++g) {
+        groups[g] = {radii[g], &angles.tickends[g]};
     }
     const extended wavering = R + 0.8L;
-    for (int k = 0; k < 100; ++k) {
-        const extended len = k % 2 == 0 ? 0.1L : 0.06L;
-        tick(angles.waveticks[static_cast<std::size_t>(k)], wavering - len, wavering + len);
-    }
     pdf.linewidth(0.5L);
-    pdf.drawlatticelines(color, xs, ys, ticks);
-    figures::circle(pdf, color, ch.ox, ch.oy, R + 0.5L);
-    figures::circle(pdf, color, ch.ox, ch.oy, wavering);
+    pdf.drawscaledlatticelines(color, ch.ox, ch.oy, groups, angles.ticks);
+    const extended rings[] = {R + 0.5L, wavering};
+    figures::circles(pdf, color, ch.ox, ch.oy, rings);
     figures::labelrun labels;
     labels.reserve(angles.degreelabels.size() + 2 * angles.generator.size() +
                    3 * angles.rim.size());

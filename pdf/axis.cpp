@@ -109,6 +109,86 @@ void pageaxis::writescaled(const extended& c, const extended& r, std::span<const
     }
 }
 
+void pageaxis::writescaledruns(std::span<const scaledrun> runs, char (*texts)[textroom],
+                               std::uint8_t* lengths) const
+{
+    static const bool batched = axisbatch::available();
+    static const axisbatch::width widest = axisbatch::available(axisbatch::width::eight)
+                                               ? axisbatch::width::eight
+                                               : axisbatch::width::four;
+    // The bound widened for the largest c of all (a NaN one leaves only
+    // its own values open).
+    double largestc = 0;
+    for (const scaledrun& run : runs) {
+        largestc = std::max(largestc, std::fabs(static_cast<double>(run.c)));
+    }
+    axisbatch::mapping map = doublemapping();
+    const double spread = numtextdetail::scaledspread * std::fabs(ratio);
+    map.worlderror += spread;
+    map.fixederror += spread * largestc + numtextdetail::scaledfloor * std::fabs(ratio);
+
+    // Sixty-four values at a time, from as many runs as they take; each
+    // value's run and unit kept for the extended route of those left open.
+    std::size_t run = 0;
+    std::size_t unit = 0;
+    std::size_t out = 0;
+    while (run < runs.size()) {
+        double w[64];
+        std::uint32_t runof[64];
+        std::uint32_t unitof[64];
+        std::size_t n = 0;
+        for (; n < 64 && run < runs.size(); ++run, unit = 0) {
+            const scaledrun& s = runs[run];
+            const std::size_t size = std::min(s.units.size(), s.unitdoubles.size());
+            const std::size_t take = std::min(64 - n, size - unit);
+            const double c = static_cast<double>(s.c);
+            const double r = static_cast<double>(s.r);
+            for (std::size_t k = 0; k < take; ++k) {
+                w[n + k] = c + r * s.unitdoubles[unit + k];
+                runof[n + k] = static_cast<std::uint32_t>(run);
+                unitof[n + k] = static_cast<std::uint32_t>(unit + k);
+            }
+            n += take;
+            unit += take;
+            if (unit < size) {
+                break;  // the chunk is full; this run goes on in the next
+            }
+        }
+        std::uint64_t settled = 0;
+        if (batched) {
+            const std::size_t whole = n & ~std::size_t{3};
+            settled = axisbatch::writedoubles(w, whole, map, texts + out, lengths + out, widest);
+            if (whole < n) {
+                // The last few padded to four, in slots of their own.
+                double rest[4] = {};
+                std::copy(w + whole, w + n, rest);
+                char resttexts[4][textroom];
+                std::uint8_t restlengths[4];
+                const std::uint64_t lanes = axisbatch::writedoubles(
+                    rest, 4, map, resttexts, restlengths, axisbatch::width::four);
+                for (std::size_t k = 0; k < n - whole; ++k) {
+                    if ((lanes >> k & 1) != 0) {
+                        std::memcpy(texts[out + whole + k], resttexts[k], 16);
+                        lengths[out + whole + k] = restlengths[k];
+                        settled |= std::uint64_t{1} << (whole + k);
+                    }
+                }
+            }
+        }
+        const std::uint64_t all = n == 64 ? ~std::uint64_t{0} : (std::uint64_t{1} << n) - 1;
+        for (std::uint64_t open = all & ~settled; open != 0; open &= open - 1) {
+            const auto k = static_cast<std::size_t>(std::countr_zero(open));
+            const scaledrun& s = runs[runof[k]];
+            // The value itself, and its own double for the plain bound.
+            const extended world = s.c + s.r * s.units[unitof[k]];
+            const double d = static_cast<double>(world);
+            lengths[out + k] =
+                static_cast<std::uint8_t>(fresh(texts[out + k], world, d) - texts[out + k]);
+        }
+        out += n;
+    }
+}
+
 [[gnu::noinline]] char* pageaxis::remember(char* out, const extended& world,
                                            std::uint64_t significand, std::uint16_t top)
 {

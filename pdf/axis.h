@@ -81,6 +81,21 @@ public:
     // throws for the first value that fails.
     void writescaled(const extended& c, const extended& r, std::span<const extended> units,
                      char (*texts)[textroom], std::uint8_t* lengths) const;
+    // writescaled of many runs of units, each with its own c and r, the
+    // texts of one run after another's; each unit comes with its double
+    // (static_cast<double> of it). The batch then works c + r * unit out in
+    // double from those, its bound widened by how far that can be from the
+    // extended value (pdf/fixedpoint.h, scaledspread): no extended
+    // arithmetic for the values it settles, and the runs' values go through
+    // it together, however short each run is.
+    struct scaledrun {
+        extended c;
+        extended r;
+        std::span<const extended> units;
+        std::span<const double> unitdoubles;  // as long as units
+    };
+    void writescaledruns(std::span<const scaledrun> runs, char (*texts)[textroom],
+                         std::uint8_t* lengths) const;
 
     // The double mapping, for the batch routes of pdf/axisbatch.h.
     [[nodiscard]] axisbatch::mapping doublemapping() const

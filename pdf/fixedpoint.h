@@ -52,6 +52,18 @@
 //   subnormalfloor = 1e-290: a world value below the normal doubles loses
 //     relative precision when converted; this absolute term in the bound
 //     covers that loss, far below any digit a text keeps.
+//
+// A figure drawn scaled (pageaxis::writescaled with the units' doubles)
+// gives the batch w = c' + r' u' in double, c', r' and u' the doubles of the
+// extended c, r and u, for the extended value W = c + r u. With p = r u,
+// each double step off by 2^-53 of its result and each extended one by
+// 2^-64: |w - W| <= 2^-53 (1.001 |c| + 3.001 |p| + 1.001 |w|), and
+// |p| <= 1.0001 (|w| + 2 |c|), so |w - W| <= 2^-53 (7.01 |c| + 4.01 |w|).
+//
+//   scaledspread = 2^-49: twice 8 units of 2^-53, per unit of |c| and of
+//     |w|; times the ratio, it widens the bound's fixed and world terms.
+//   scaledfloor = 1e-300: an absolute term for a product below the normal
+//     doubles, whose roundings are absolute, 2^-1075 each.
 #pragma once
 
 #include <bit>
@@ -95,6 +107,8 @@ inline constexpr double estimatedkept = 0x1p-51;
 inline constexpr double estimatedfloor = 1e-12;
 inline constexpr double relativeerror = 8 * 0x1p-53;
 inline constexpr double subnormalfloor = 1e-290;
+inline constexpr double scaledspread = 0x1p-49;
+inline constexpr double scaledfloor = 1e-300;
 
 // "00" to "99".
 inline constexpr char pairs[] =

@@ -83,6 +83,15 @@ public:
     // out straight into the doubles the texts are made from.
     void addscaledcurvestopath(const extended& cx, const extended& cy, const extended& r,
                                std::span<const extended> ux, std::span<const extended> uy);
+    // surface::scaledpath: the texts of the path's points worked out in one
+    // batch from the figure's doubles, then its lines as startpath and
+    // addscaledcurvestopath write them. False, with nothing written, where
+    // a point fails: the caller then makes the calls it stands for.
+    bool scaledpath(TColor strokecolor, TColor fillcolor, const extended& cx, const extended& cy,
+                    const extended& r, const unitpoints& path);
+    // surface::scaledpaths likewise, the points of all the paths in one batch.
+    bool scaledpaths(TColor strokecolor, TColor fillcolor,
+                     std::span<const surface::scaledfigure> figures, bool ended = true);
     void startpath(TColor strokecolor, TColor fillcolor, const extended& x, const extended& y);
     void endpath(bool closed, bool filled);
     void circlebyradius(TColor strokecolor, bool filled, extended cx, extended cy, extended r,
@@ -118,6 +127,12 @@ public:
     // position once, then the lines copied together from them.
     void drawlatticelines(TColor color, std::span<const extended> xs, std::span<const extended> ys,
                           std::span<const surface::latticeline> lines);
+    // surface::drawscaledlatticelines: the groups' texts from their doubles,
+    // then the lines as drawlatticelines copies them. False, with nothing
+    // written, where a position fails or the first line changes the colour.
+    bool drawscaledlatticelines(TColor color, const extended& cx, const extended& cy,
+                                std::span<const surface::scaledgroup> groups,
+                                std::span<const surface::latticeline> lines);
     void drawdots(TColor color, std::span<const extended> xs, std::span<const extended> ys,
                   const extended& diameter);
     // surface::drawscalemarks: the texts of every position together, then
@@ -154,6 +169,9 @@ private:
         // nothing: the next make works its values out again.
         void makescaled(const pageaxis& axis, const extended& c, const extended& r,
                         std::span<const extended> units);
+        // The texts of runs of units (pageaxis::writescaledruns), kept for
+        // nothing as makescaled's.
+        void makeruns(const pageaxis& axis, std::span<const pageaxis::scaledrun> runs);
         void forget() { worlds.clear(); }
         // Copies text i to out, 16 bytes whatever its length (out has the
         // room), and returns its end.
@@ -188,8 +206,14 @@ private:
     latticetexts ylattice;
     latticetexts xcurves;  // addcurvestopath's, apart from the lattice's
     latticetexts ycurves;
-    // The lines of count curves from the texts of xcurves and ycurves.
-    void writecurves(std::size_t count);
+    // The lines of count curves from the texts of xcurves and ycurves,
+    // from text first on.
+    void writecurves(std::size_t count, std::size_t first = 0);
+    // The lines of drawlatticelines from the texts of xlattice and ylattice.
+    void writelatticelines(std::span<const surface::latticeline> lines);
+    // The runs of the scaled calls, kept for their room.
+    std::vector<pageaxis::scaledrun> xruns;
+    std::vector<pageaxis::scaledrun> yruns;
     latticetexts xmarks;  // drawscalemarks'
     latticetexts ymarks;
     [[nodiscard]] std::string xtext(extended x) const;

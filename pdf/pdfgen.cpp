@@ -814,7 +814,62 @@ void pagewriter::addscaledcurvestopath(const extended& cx, const extended& cy, c
     writecurves(count);
 }
 
-void pagewriter::writecurves(std::size_t count)
+bool pagewriter::scaledpath(TColor strokecolor, TColor fillcolor, const extended& cx,
+                            const extended& cy, const extended& r, const unitpoints& path)
+{
+    const surface::scaledfigure one{cx, cy, r, &path, false, false};
+    return scaledpaths(strokecolor, fillcolor, {&one, 1}, false);
+}
+
+bool pagewriter::scaledpaths(TColor strokecolor, TColor fillcolor,
+                             std::span<const surface::scaledfigure> figures, bool ended)
+{
+    const tarvelin::extendedprecision precision;
+    // Each figure's points: its start and three to a curve.
+    const auto used = [](const unitpoints& path) {
+        return path.size() == 0 ? 0 : 1 + (path.size() - 1) / 3 * 3;
+    };
+    xruns.clear();
+    yruns.clear();
+    for (const surface::scaledfigure& f : figures) {
+        const std::size_t n = used(*f.path);
+        xruns.push_back({f.cx, f.r, f.path->xs().first(n), f.path->dxs().first(n)});
+        yruns.push_back({f.cy, f.r, f.path->ys().first(n), f.path->dys().first(n)});
+    }
+    try {
+        xcurves.makeruns(xaxis, xruns);
+        ycurves.makeruns(yaxis, yruns);
+    } catch (...) {
+        xcurves.forget();
+        ycurves.forget();
+        return false;
+    }
+    std::size_t first = 0;
+    for (const surface::scaledfigure& f : figures) {
+        const std::size_t n = used(*f.path);
+        if (n != 0) {
+            // startpath's lines: the colours, then the move to the first point.
+            const std::string_view strokeline = strokechange(strokecolor);
+            const std::string_view fillline = fillchange(fillcolor);
+            const std::size_t before = linebytes(strokeline) + linebytes(fillline);
+            char* const start = room(before + pointroom) + before;
+            char* end = xcurves.put(start, first);
+            *end++ = ' ';
+            end = ycurves.put(end, first);
+            std::memcpy(end, " m\r\n", 4);
+            applycolors(strokeline, strokecolor, fillline, fillcolor);
+            commitline(start, end + 4);
+            writecurves((n - 1) / 3, first + 1);
+            first += n;
+        }
+        if (ended) {
+            endpath(f.closed, f.filled);
+        }
+    }
+    return true;
+}
+
+void pagewriter::writecurves(std::size_t count, std::size_t first)
 {
     // Three points of 16 bytes each with their blanks, "c" and CR LF.
     constexpr std::size_t curvebytes = 3 * (2 * 16 + 2) + 3;
@@ -823,7 +878,7 @@ void pagewriter::writecurves(std::size_t count)
     std::size_t* ends = lineends.append(count);
     const auto x = xcurves.tables();
     const auto y = ycurves.tables();
-    for (std::size_t i = 0; i < 3 * count; i += 3) {
+    for (std::size_t i = first; i < first + 3 * count; i += 3) {
         for (std::size_t k = i; k < i + 3; ++k) {
             p = x.put(p, k);
             *p++ = ' ';
@@ -868,6 +923,18 @@ void pagewriter::latticetexts::makescaled(const pageaxis& axis, const extended& 
     axis.writescaled(c, r, units, texts.get(), lengths.get());
 }
 
+void pagewriter::latticetexts::makeruns(const pageaxis& axis,
+                                        std::span<const pageaxis::scaledrun> runs)
+{
+    worlds.clear();
+    std::size_t total = 0;
+    for (const pageaxis::scaledrun& run : runs) {
+        total += run.units.size();
+    }
+    reserve(total);
+    axis.writescaledruns(runs, texts.get(), lengths.get());
+}
+
 void pagewriter::latticetexts::make(const pageaxis& axis, std::span<const extended> values)
 {
     // The same values bit for bit: the texts stand.
@@ -909,11 +976,43 @@ void pagewriter::drawlatticelines(TColor color, std::span<const extended> xs,
         }
         return;
     }
+    writelatticelines(lines.subspan(i));
+}
+
+bool pagewriter::drawscaledlatticelines(TColor color, const extended& cx, const extended& cy,
+                                        std::span<const surface::scaledgroup> groups,
+                                        std::span<const surface::latticeline> lines)
+{
+    const tarvelin::extendedprecision precision;
+    if (color != currentstroke || currentfill != clWhite) {
+        return lines.empty();
+    }
+    xruns.clear();
+    yruns.clear();
+    for (const surface::scaledgroup& g : groups) {
+        xruns.push_back({cx, g.r, g.units->xs(), g.units->dxs()});
+        yruns.push_back({cy, g.r, g.units->ys(), g.units->dys()});
+    }
+    try {
+        xlattice.makeruns(xaxis, xruns);
+        ylattice.makeruns(yaxis, yruns);
+    } catch (...) {
+        xlattice.forget();
+        ylattice.forget();
+        return false;
+    }
+    writelatticelines(lines);
+    return true;
+}
+
+void pagewriter::writelatticelines(std::span<const surface::latticeline> lines)
+{
     // Every line is "X Y m", "X Y l", "S"; each text is copied as 16 bytes.
     constexpr std::size_t linebytes = 2 * (2 * 16 + 4) + 3;
     static_assert(pageaxis::textroom >= 16);
     constexpr std::size_t batch = 256;
-    room(std::min((lines.size() - i) * linebytes, largestreserve));
+    std::size_t i = 0;
+    room(std::min(lines.size() * linebytes, largestreserve));
     while (i < lines.size()) {
         const std::size_t n = std::min(batch, lines.size() - i);
         char* const base = room(n * linebytes) - used;
@@ -1519,6 +1618,16 @@ void tpdf::addscaledcurvestopath(const extended& cx, const extended& cy, const e
     writer->addscaledcurvestopath(cx, cy, r, ux, uy);
 }
 
+void tpdf::scaledpath(TColor strokecolor, TColor fillcolor, const extended& cx, const extended& cy,
+                      const extended& r, const unitpoints& path)
+{
+    // Where a point fails, the calls it stands for write what comes before
+    // it and throw its error.
+    if (!writer->scaledpath(strokecolor, fillcolor, cx, cy, r, path)) {
+        surface::scaledpath(strokecolor, fillcolor, cx, cy, r, path);
+    }
+}
+
 void tpdf::startpath(TColor strokecolor, TColor fillcolor, extended x, extended y)
 {
     writer->startpath(strokecolor, fillcolor, x, y);
@@ -1625,6 +1734,24 @@ void tpdf::drawlatticelines(TColor color, std::span<const extended> xs,
                             std::span<const extended> ys, std::span<const latticeline> lines)
 {
     writer->drawlatticelines(color, xs, ys, lines);
+}
+
+void tpdf::scaledpaths(TColor strokecolor, TColor fillcolor, std::span<const scaledfigure> figures)
+{
+    if (!writer->scaledpaths(strokecolor, fillcolor, figures)) {
+        surface::scaledpaths(strokecolor, fillcolor, figures);
+    }
+}
+
+void tpdf::drawscaledlatticelines(TColor color, const extended& cx, const extended& cy,
+                                  std::span<const scaledgroup> groups,
+                                  std::span<const latticeline> lines)
+{
+    // A line that changes the colour, or a position that fails: the points
+    // themselves, through drawlatticelines.
+    if (!writer->drawscaledlatticelines(color, cx, cy, groups, lines)) {
+        surface::drawscaledlatticelines(color, cx, cy, groups, lines);
+    }
 }
 
 void tpdf::drawdots(TColor color, std::span<const extended> xs, std::span<const extended> ys,

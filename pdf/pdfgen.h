@@ -39,6 +39,10 @@ public:
     // layer above the core (ui/saveflow.h), which defines it: a program that
     // saves this way links tarvelin_ui.
     void savetofile(const std::string& filename);
+    void scaledpath(TColor strokecolor, TColor fillcolor, const extended& cx, const extended& cy,
+                    const extended& r, const unitpoints& path) override;
+    void scaledpaths(TColor strokecolor, TColor fillcolor,
+                     std::span<const scaledfigure> figures) override;
     void startpath(TColor strokecolor, TColor fillcolor, extended x, extended y) override;
     void endpath(bool closed, bool filled) override;
     void circlebyradius(TColor strokecolor, bool filled, extended cx, extended cy, extended r,
@@ -79,6 +83,9 @@ public:
                          std::span<const extended> ys) override;
     void drawlatticelines(TColor color, std::span<const extended> xs, std::span<const extended> ys,
                           std::span<const latticeline> lines) override;
+    void drawscaledlatticelines(TColor color, const extended& cx, const extended& cy,
+                                std::span<const scaledgroup> groups,
+                                std::span<const latticeline> lines) override;
     void drawdots(TColor color, std::span<const extended> xs, std::span<const extended> ys,
                   extended diameter) override;
     void drawscalemarks(std::span<const extended> xs, std::span<const extended> ys,

@@ -3,6 +3,7 @@
 #include "pdf/surface.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "pdf/x87.h"
 
@@ -52,6 +53,54 @@ void surface::addscaledcurvestopath(const extended& cx, const extended& cy, cons
         }
         addcurvestopath({xs, m}, {ys, m});
     }
+}
+
+unitpoints::unitpoints(std::vector<extended> xs, std::vector<extended> ys)
+    : x(std::move(xs)), y(std::move(ys))
+{
+    y.resize(x.size());
+    dx.reserve(x.size());
+    dy.reserve(y.size());
+    for (std::size_t i = 0; i < x.size(); ++i) {
+        dx.push_back(static_cast<double>(x[i]));
+        dy.push_back(static_cast<double>(y[i]));
+    }
+}
+
+void surface::scaledpath(TColor strokecolor, TColor fillcolor, const extended& cx,
+                         const extended& cy, const extended& r, const unitpoints& path)
+{
+    const tarvelin::extendedprecision precision;
+    if (path.size() == 0) {
+        return;
+    }
+    startpath(strokecolor, fillcolor, cx + r * path.xs()[0], cy + r * path.ys()[0]);
+    addscaledcurvestopath(cx, cy, r, path.xs().subspan(1), path.ys().subspan(1));
+}
+
+void surface::scaledpaths(TColor strokecolor, TColor fillcolor,
+                          std::span<const scaledfigure> figures)
+{
+    for (const scaledfigure& f : figures) {
+        scaledpath(strokecolor, fillcolor, f.cx, f.cy, f.r, *f.path);
+        endpath(f.closed, f.filled);
+    }
+}
+
+void surface::drawscaledlatticelines(TColor color, const extended& cx, const extended& cy,
+                                     std::span<const scaledgroup> groups,
+                                     std::span<const latticeline> lines)
+{
+    const tarvelin::extendedprecision precision;
+    std::vector<extended> xs;
+    std::vector<extended> ys;
+    for (const scaledgroup& g : groups) {
+        for (std::size_t i = 0; i < g.units->size(); ++i) {
+            xs.push_back(cx + g.r * g.units->xs()[i]);
+            ys.push_back(cy + g.r * g.units->ys()[i]);
+        }
+    }
+    drawlatticelines(color, xs, ys, lines);
 }
 
 void surface::drawdots(TColor color, std::span<const extended> xs, std::span<const extended> ys,

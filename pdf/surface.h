@@ -88,6 +88,29 @@ void dotsonebyone(Paths& to, TColor color, std::span<const extended> xs,
     }
 }
 
+// The points of a figure about the origin, for the calls that draw it
+// scaled and moved: each in extended, and as the double it rounds to
+// (static_cast<double>), which a surface may work from where a bound shows
+// that the double is enough, instead of converting every point on every
+// page. Made once, drawn on many pages.
+class unitpoints {
+public:
+    unitpoints() = default;
+    // xs and ys as long as each other; extended precision is the caller's.
+    unitpoints(std::vector<extended> xs, std::vector<extended> ys);
+    [[nodiscard]] std::size_t size() const { return x.size(); }
+    [[nodiscard]] std::span<const extended> xs() const { return x; }
+    [[nodiscard]] std::span<const extended> ys() const { return y; }
+    [[nodiscard]] std::span<const double> dxs() const { return dx; }
+    [[nodiscard]] std::span<const double> dys() const { return dy; }
+
+private:
+    std::vector<extended> x;
+    std::vector<extended> y;
+    std::vector<double> dx;
+    std::vector<double> dy;
+};
+
 class surface {
 public:
     surface() = default;
@@ -134,6 +157,25 @@ public:
     // the points out straight into its own form.
     virtual void addscaledcurvestopath(const extended& cx, const extended& cy, const extended& r,
                                        std::span<const extended> ux, std::span<const extended> uy);
+    // A path about (cx, cy) of radius r from a unit figure: startpath at
+    // its first point, then addscaledcurvestopath of the rest (three points
+    // a curve), each point cx + r x and cy + r y in extended as written;
+    // nothing for an empty figure.
+    virtual void scaledpath(TColor strokecolor, TColor fillcolor, const extended& cx,
+                            const extended& cy, const extended& r, const unitpoints& path);
+    // Many such paths, each ended: scaledpath of each figure in turn, then
+    // endpath(closed, filled), so that a surface can work out the points of
+    // all of them together.
+    struct scaledfigure {
+        extended cx;
+        extended cy;
+        extended r;
+        const unitpoints* path;
+        bool closed;
+        bool filled;
+    };
+    virtual void scaledpaths(TColor strokecolor, TColor fillcolor,
+                             std::span<const scaledfigure> figures);
     // Solid lines between points of a lattice of positions: line k from
     // (xs[lines[k].x1], ys[lines[k].y1]) to (xs[lines[k].x2], ys[lines[k].y2]),
     // exactly drawline of each in order. Each position is named once, so a
@@ -146,6 +188,18 @@ public:
     };
     virtual void drawlatticelines(TColor color, std::span<const extended> xs,
                                   std::span<const extended> ys, std::span<const latticeline> lines);
+    // drawlatticelines of points on circles about (cx, cy): group g's
+    // points are (cx + r ux[i], cy + r uy[i]) for the unit points of the
+    // group, each worked out in extended as written, and the lattice's
+    // positions are every group's points in turn (an x and a y index are the
+    // same point's).
+    struct scaledgroup {
+        extended r;
+        const unitpoints* units;
+    };
+    virtual void drawscaledlatticelines(TColor color, const extended& cx, const extended& cy,
+                                        std::span<const scaledgroup> groups,
+                                        std::span<const latticeline> lines);
     // A filled dot of the given diameter about (x, y) for every y of ys and,
     // within each, every x of xs: a closed path of four quarter circles from
     // the dot's rightmost point counter-clockwise (control factor
