@@ -290,6 +290,213 @@ TEST(Curves, ScaledWriteWhatTheirPointsWrite)
     scaledcurvescase<tpdf>(10.5L, 14.85L, 1, tiex, tiey, "ties");
 }
 
+// The figures drawn scaled from unit points stand for their points one call
+// at a time: scaledpaths for startpath, addcurvetopath and endpath of each
+// figure in turn, drawscaledlatticelines for drawline of each line. The
+// writer works the points out in double under a widened bound; values on
+// and near a tie of the last kept digit must still come out as the
+// extended points' texts.
+struct unitset {
+    std::vector<unitpoints> units;
+};
+
+// Arcs of 1 + 3k points, k from 0 to 16: runs of every length, across the
+// writer's batches of 64 values and their tails of one to three.
+unitpoints arcpoints(int curves, long double turn)
+{
+    std::vector<long double> xs;
+    std::vector<long double> ys;
+    for (int i = 0; i <= 3 * curves; ++i) {
+        xs.push_back(std::cos(turn + 0.13L * i) * (1 + 0.01L * (i % 5)));
+        ys.push_back(std::sin(turn + 0.13L * i));
+    }
+    return {xs, ys};
+}
+
+// Unit points whose page values, at centre (cx, cy) and radius r, are a tie
+// of the fourth decimal (page units from the page's centre) or a little
+// either side of one: from 1e-13, about the double route's own error, to
+// 1e-5. A centre far off the page makes that error larger: its values
+// cancel.
+unitpoints tiepoints(long double cx, long double cy, long double r)
+{
+    const long double xratio = 2100 * 10 / 12.7L / 21;
+    const long double yratio = 2970 * 10 / 12.7L / 29.7L;
+    std::vector<long double> xs;
+    std::vector<long double> ys;
+    int k = -40;
+    for (const long double off :
+         {0.0L, 1e-13L, -1e-13L, 3e-12L, -3e-12L, 1e-10L, -1e-10L, 1e-7L, -1e-7L, 1e-5L, -1e-5L}) {
+        for (int i = 0; i < 3; ++i, k += 7) {
+            const long double px = k + 0.23455L + off;
+            const long double py = 2 * k + 0.00005L - off;
+            xs.push_back((10.5L + px / xratio - cx) / r);
+            ys.push_back((14.85L + py / yratio - cy) / r);
+        }
+    }
+    xs.push_back(xs.front());
+    ys.push_back(ys.front());
+    return {xs, ys};
+}
+
+void finefigures(surface& page, TColor stroke, TColor fill,
+                 std::span<const surface::scaledfigure> figures)
+{
+    for (const surface::scaledfigure& f : figures) {
+        const auto xs = f.path->xs();
+        const auto ys = f.path->ys();
+        const auto x = [&](std::size_t i) -> long double { return f.cx + f.r * xs[i]; };
+        const auto y = [&](std::size_t i) -> long double { return f.cy + f.r * ys[i]; };
+        if (!xs.empty()) {
+            page.startpath(stroke, fill, x(0), y(0));
+            for (std::size_t i = 1; i + 2 < xs.size(); i += 3) {
+                page.addcurvetopath(x(i), y(i), x(i + 1), y(i + 1), x(i + 2), y(i + 2));
+            }
+        }
+        page.endpath(f.closed, f.filled);
+    }
+}
+
+template <typename S>
+void scaledfigurescase(const char* name, const std::vector<surface::scaledfigure>& figures,
+                       bool fails)
+{
+    const auto coarse = [&](surface& page) {
+        page.scaledpaths(red, clWhite, figures);
+        page.scaledpaths(red, blue, figures);
+        const surface::scaledfigure& f = figures[0];
+        page.scaledpath(red, blue, f.cx, f.cy, f.r, *f.path);
+        page.endpath(f.closed, f.filled);
+    };
+    const auto fine = [&](surface& page) {
+        finefigures(page, red, clWhite, figures);
+        finefigures(page, red, blue, figures);
+        finefigures(page, red, blue, std::span(figures).first(1));
+    };
+    const outcome expected = drawn<S>(fine);
+    EXPECT_EQ(drawn<S>(coarse), expected) << name;
+    EXPECT_EQ(!expected.error.empty(), fails) << name;
+}
+
+TEST(ScaledFigures, WriteWhatTheirPointsWriteOneByOne)
+{
+    std::vector<unitpoints> arcs;
+    for (int k = 0; k <= 16; ++k) {
+        arcs.push_back(arcpoints(k, 0.3L * k));
+    }
+    const unitpoints empty;
+    std::vector<surface::scaledfigure> many;
+    for (std::size_t i = 0; i < arcs.size(); ++i) {
+        const long double j = static_cast<long double>(i);
+        many.push_back(
+            {10.5L + 0.25L * j, 14.85L - 0.5L * j, 1 + 0.37L * j, &arcs[i], i % 2 == 0, false});
+    }
+    many.push_back({3, 4, 2, &empty, true, true});
+    struct tiecentre {
+        long double cx;
+        long double cy;
+        long double r;
+    };
+    std::vector<unitpoints> ties;
+    const tiecentre centres[] = {{10.5L, 14.85L, 1},
+                                 {3.25L, 20.1L, 4.25L},
+                                 {17.9L, 2.2L, 0.37L},
+                                 // far off the page: its values cancel
+                                 {1000.25L, -700.5L, 990.125L}};
+    for (const tiecentre& c : centres) {
+        ties.push_back(tiepoints(c.cx, c.cy, c.r));
+    }
+    std::vector<surface::scaledfigure> tied;
+    for (std::size_t i = 0; i < ties.size(); ++i) {
+        tied.push_back({centres[i].cx, centres[i].cy, centres[i].r, &ties[i], false, false});
+    }
+    std::vector<long double> failingx = {arcs[5].xs().begin(), arcs[5].xs().end()};
+    failingx[7] = nan;
+    const unitpoints failing(failingx, {arcs[5].ys().begin(), arcs[5].ys().end()});
+    const auto with = [&](std::size_t at, surface::scaledfigure f) {
+        std::vector<surface::scaledfigure> all = many;
+        all[at] = f;
+        return all;
+    };
+    struct figurescase {
+        const char* name;
+        std::vector<surface::scaledfigure> figures;
+        bool fails;
+    };
+    for (const figurescase& c : {
+             figurescase{"arcs of every length and an empty path", many, false},
+             figurescase{"ties of the last digit", tied, false},
+             figurescase{"a NaN point in the sixth", with(5, {10.5L, 14.85L, 3, &failing}), true},
+             figurescase{"a NaN radius in the third", with(2, {10.5L, 14.85L, nan, &arcs[2]}),
+                         true},
+             figurescase{"a radius past the page", with(9, {10.5L, 14.85L, 1e300L, &arcs[9]}),
+                         true},
+             figurescase{"an infinite centre", with(12, {inf, 14.85L, 1, &arcs[12]}), true},
+         }) {
+        scaledfigurescase<tpdf>(c.name, c.figures, c.fails);
+        scaledfigurescase<svgsurface>(c.name, c.figures, c.fails);
+    }
+}
+
+template <typename S>
+void scaledlatticecase(const char* name, long double cx, long double cy,
+                       const std::vector<surface::scaledgroup>& groups,
+                       const std::vector<surface::latticeline>& lines, bool fails)
+{
+    const auto coarse = [&](surface& page) {
+        // In a new colour first, then in the page's.
+        page.drawscaledlatticelines(red, cx, cy, groups, lines);
+        page.drawscaledlatticelines(red, cx, cy, groups, lines);
+    };
+    const auto fine = [&](surface& page) {
+        std::vector<long double> xs;
+        std::vector<long double> ys;
+        for (const surface::scaledgroup& g : groups) {
+            for (std::size_t i = 0; i < g.units->size(); ++i) {
+                xs.push_back(cx + g.r * g.units->xs()[i]);
+                ys.push_back(cy + g.r * g.units->ys()[i]);
+            }
+        }
+        for (int twice = 0; twice < 2; ++twice) {
+            for (const surface::latticeline& l : lines) {
+                page.drawline(red, solidline, xs[l.x1], ys[l.y1], xs[l.x2], ys[l.y2]);
+            }
+        }
+    };
+    const outcome expected = drawn<S>(fine);
+    EXPECT_EQ(drawn<S>(coarse), expected) << name;
+    EXPECT_EQ(!expected.error.empty(), fails) << name;
+}
+
+TEST(ScaledLattice, WritesWhatDrawlineWritesLineByLine)
+{
+    // Ticks on a dial: every group's points at its own radius, lines from
+    // the first group's to each other's, and one between two others.
+    std::vector<unitpoints> sets = {arcpoints(21, 0), arcpoints(2, 0.4L), arcpoints(1, 1.1L),
+                                    tiepoints(10.5L, 14.85L, 2.5L)};
+    std::vector<surface::latticeline> lines;
+    std::uint32_t first = 0;
+    for (std::size_t g = 1; g < sets.size(); ++g) {
+        first += static_cast<std::uint32_t>(sets[g - 1].size());
+        for (std::uint32_t i = 0; i < sets[g].size(); ++i) {
+            lines.push_back({i, i, first + i, first + i});
+        }
+    }
+    lines.push_back({first, first + 1, first - 1, first - 2});
+    const std::vector<surface::scaledgroup> groups = {
+        {4, &sets[0]}, {4.5L, &sets[1]}, {5, &sets[2]}, {2.5L, &sets[3]}};
+    std::vector<surface::scaledgroup> nanradius = groups;
+    nanradius[2].r = nan;
+    std::vector<surface::scaledgroup> unused = groups;
+    const unitpoints beyond({inf}, {0});
+    unused.push_back({1, &beyond});
+    scaledlatticecase<tpdf>("dial", 10.5L, 14.85L, groups, lines, false);
+    scaledlatticecase<svgsurface>("dial", 10.5L, 14.85L, groups, lines, false);
+    scaledlatticecase<tpdf>("a NaN radius", 10.5L, 14.85L, nanradius, lines, true);
+    scaledlatticecase<tpdf>("an unused infinity", 10.5L, 14.85L, unused, lines, false);
+    scaledlatticecase<tpdf>("an infinite centre", inf, 14.85L, groups, lines, true);
+}
+
 struct markscase {
     const char* name;
     std::vector<long double> xs;
