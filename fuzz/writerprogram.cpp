@@ -439,14 +439,15 @@ void checklineset(decoder& in)
 }
 
 // One of the coarse calls (drawlatticelines, drawdots, addcurvestopath,
-// addscaledcurvestopath or drawscalemarks), drawn twice over the same tables in a document of its
+// addscaledcurvestopath, drawscalemarks, scaledpaths or
+// drawscaledlatticelines), drawn twice over the same tables in a document of its
 // own, and the calls it stands for one by one in a second: both must end
 // with the same lines, the same error and the same document.
 void checkcoarse(decoder& in)
 {
     const extended w = in.number(), h = in.number(), l = in.number(), r = in.number(),
                    b = in.number(), t = in.number();
-    const int which = in.byte() % 5;
+    const int which = in.byte() % 7;
     const TColor c = in.color();
     const std::size_t xcount = 1 + in.byte() % 24;
     const std::size_t ycount = 1 + in.byte() % 24;
@@ -472,9 +473,9 @@ void checkcoarse(decoder& in)
     const std::size_t points = 3 * (std::min(xcount, ycount) / 3);
     const std::span<const extended> cxs(xs.data(), points);
     const std::span<const extended> cys(ys.data(), points);
-    static constexpr std::array<const char*, 5> names = {"drawlatticelines", "drawdots",
-                                                         "addcurvestopath", "addscaledcurvestopath",
-                                                         "drawscalemarks"};
+    static constexpr std::array<const char*, 7> names = {
+        "drawlatticelines", "drawdots",    "addcurvestopath",       "addscaledcurvestopath",
+        "drawscalemarks",   "scaledpaths", "drawscaledlatticelines"};
     // The lines as a scale's marks, some of them labels (in a font the page
     // may not have, at the diameter as an angle), dashed and in two colours,
     // all by the lines' own indices.
@@ -502,6 +503,26 @@ void checkcoarse(decoder& in)
     // radius.
     const extended& cx = xs[0];
     const extended& cy = ys[0];
+    // The tables' points as a unit figure: scaledpaths draws it about that
+    // point and about the second, and an empty one;
+    // drawscaledlatticelines puts it at two radii, the diameter and the
+    // first y, the lines' indices over both.
+    const std::size_t unitcount = std::min(xcount, ycount);
+    const unitpoints units(std::vector<extended>(xs.begin(), xs.begin() + unitcount),
+                           std::vector<extended>(ys.begin(), ys.begin() + unitcount));
+    const unitpoints none;
+    const std::vector<surface::scaledfigure> figures = {
+        {cx, cy, diameter, &units, false, false},
+        {xs[xcount / 2], ys[ycount / 2], ys[0], &units, true, diameter > 1},
+        {cx, cy, 1, &none, true, false}};
+    const std::vector<surface::scaledgroup> groups = {{diameter, &units}, {ys[0], &units}};
+    std::vector<surface::latticeline> grouplines;
+    for (const surface::latticeline& line : set) {
+        const auto at = [&](std::uint32_t i) {
+            return static_cast<std::uint32_t>(i % (2 * unitcount));
+        };
+        grouplines.push_back({at(line.x1), at(line.y1), at(line.x2), at(line.y2)});
+    }
     tpdf coarse;
     tpdf fine;
     const auto open = [&](tpdf& pdf) { pdf.begindoc(w, h, l, r, b, t); };
@@ -529,8 +550,12 @@ void checkcoarse(decoder& in)
                 s.startpath(c, clWhite, 1, 1);
                 s.addscaledcurvestopath(cx, cy, diameter, cxs, cys);
                 s.endpath(false, false);
-            } else {
+            } else if (which == 4) {
                 s.drawscalemarks(xs, ys, marks);
+            } else if (which == 5) {
+                s.scaledpaths(c, diameter > 2 ? c : clWhite, figures);
+            } else {
+                s.drawscaledlatticelines(c, cx, cy, groups, grouplines);
             }
         }
     };
@@ -569,6 +594,36 @@ void checkcoarse(decoder& in)
                     } else {
                         fine.drawline(m.color, m.dashed, xs[m.x1], ys[m.y1], xs[m.x2], ys[m.y2]);
                     }
+                }
+            } else if (which == 5) {
+                const tarvelin::extendedprecision precision;
+                for (const surface::scaledfigure& f : figures) {
+                    const auto x = [&](std::size_t i) -> extended {
+                        return f.cx + f.r * f.path->xs()[i];
+                    };
+                    const auto y = [&](std::size_t i) -> extended {
+                        return f.cy + f.r * f.path->ys()[i];
+                    };
+                    if (f.path->size() != 0) {
+                        fine.startpath(c, diameter > 2 ? c : clWhite, x(0), y(0));
+                        for (std::size_t i = 1; i + 2 < f.path->size(); i += 3) {
+                            fine.addcurvetopath(x(i), y(i), x(i + 1), y(i + 1), x(i + 2), y(i + 2));
+                        }
+                    }
+                    fine.endpath(f.closed, f.filled);
+                }
+            } else if (which == 6) {
+                const tarvelin::extendedprecision precision;
+                std::vector<extended> gx;
+                std::vector<extended> gy;
+                for (const surface::scaledgroup& g : groups) {
+                    for (std::size_t i = 0; i < unitcount; ++i) {
+                        gx.push_back(cx + g.r * units.xs()[i]);
+                        gy.push_back(cy + g.r * units.ys()[i]);
+                    }
+                }
+                for (const surface::latticeline& line : grouplines) {
+                    fine.drawline(c, solidline, gx[line.x1], gy[line.y1], gx[line.x2], gy[line.y2]);
                 }
             } else {
                 const tarvelin::extendedprecision precision;
