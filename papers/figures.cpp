@@ -273,29 +273,6 @@ void centredlabel(surface& pdf, TColor color, const std::string& text, extended 
     pdf.textout(text, scales::helveticafont, at.x, at.y, size, color, by.angle);
 }
 
-void labelrun::reserve(std::size_t labels)
-{
-    xs.reserve(labels);
-    ys.reserve(labels);
-    marks.reserve(labels);
-}
-
-void labelrun::add(TColor color, const std::string& text, extended x, extended y, int size,
-                   const turn& by, const labeloffset& offset)
-{
-    const tarvelin::extendedprecision precision;
-    const labelstart at = startof(x, y, offset);
-    const auto i = static_cast<std::uint32_t>(xs.size());
-    xs.push_back(at.x);
-    ys.push_back(at.y);
-    marks.push_back({&text, &scales::helveticafont, i, i, i, i, color, false, size, by.angle});
-}
-
-void labelrun::draw(surface& pdf) const
-{
-    pdf.drawscalemarks(xs, ys, marks);
-}
-
 TColor lighter(TColor color)
 {
     const rgbchannels c = channelsof(colortorgb(color));

@@ -127,23 +127,6 @@ labeloffset offsetfor(const std::string& text, int size, const turn& by);
 void centredlabel(surface& pdf, TColor color, const std::string& text, extended x, extended y,
                   int size, const turn& by, const labeloffset& offset);
 
-// Centred Helvetica labels gathered and written in one call
-// (surface::drawscalemarks), so that the surface works out their positions
-// together: the page is what centredlabel one by one writes. The texts are
-// the caller's and must last until the run is drawn.
-class labelrun {
-public:
-    void reserve(std::size_t labels);
-    void add(TColor color, const std::string& text, extended x, extended y, int size,
-             const turn& by, const labeloffset& offset);
-    void draw(surface& pdf) const;
-
-private:
-    std::vector<extended> xs;
-    std::vector<extended> ys;
-    std::vector<surface::scalemark> marks;
-};
-
 // static_cast<int>(std::floor(x)) for the counts of a grid, without the x87
 // rounding mode's switches (floortoint).
 inline int floorcount(extended x)

@@ -207,6 +207,94 @@ struct chartangles {
     std::vector<rimlabel> rim;
 };
 
+const chartangles& anglesofchart();
+
+// The chart's labels as scale marks, in the order they are written, and
+// the points they are written at in groups of one radius each (labelradii):
+// each point a unit vector and the label's offset from its centre to its
+// start, turned as the label is. The colour is the page's.
+constexpr int labelgroups = 6;
+struct chartlabels {
+    std::vector<unitpoints> points;
+    std::vector<surface::scalemark> marks;
+};
+// The radii of chartlabels' groups from the chart's radius R: the angle's
+// ring, the two rings of wavelengths, the rim's x both ways, and the real
+// axis's r (whose points are their places on the axis, in R).
+std::array<extended, labelgroups> labelradii(extended R)
+{
+    const extended wavering = R + 0.8L;
+    return {R + 0.32L, wavering + 0.2L, wavering - 0.2L, R - 0.18L, R - 0.18L, R};
+}
+
+const chartlabels& labelsofchart()
+{
+    static const chartlabels made = [] {
+        const tarvelin::extendedprecision precision;
+        const chartangles& angles = anglesofchart();
+        struct group {
+            std::vector<extended> xs, ys, xoffsets, yoffsets;
+        };
+        std::array<group, labelgroups> groups;
+        // Each mark's group and its index there, made into indices over all
+        // groups once they are complete.
+        std::vector<std::pair<int, std::uint32_t>> at;
+        chartlabels t;
+        const auto add = [&](int g, const std::string& text, extended ux, extended uy, extended ox,
+                             extended oy, const figures::turn& along) {
+            group& to = groups[static_cast<std::size_t>(g)];
+            at.emplace_back(g, static_cast<std::uint32_t>(to.xs.size()));
+            to.xs.push_back(ux);
+            to.ys.push_back(uy);
+            to.xoffsets.push_back(ox);
+            to.yoffsets.push_back(oy);
+            t.marks.push_back({&text, &scales::helveticafont, 0, 0, 0, 0, clBlack, false, labelsize,
+                               along.angle});
+        };
+        // A ring's label centred on its point: its start is the centre less
+        // the turned half width, plus the turned half height.
+        const auto ring = [&](int g, const ringlabel& l) {
+            add(g, l.text, l.at.c, l.at.s, l.offset.hs - l.offset.wc, -l.offset.ws - l.offset.hc,
+                l.along);
+        };
+        for (const ringlabel& l : angles.degreelabels) {
+            ring(0, l);
+        }
+        for (std::size_t k = 0; k < angles.generator.size(); ++k) {
+            ring(1, angles.generator[k]);
+            ring(2, angles.load[k]);
+        }
+        // r along the real axis, left of its circle's crossing and reading
+        // up; x inside the rim where its arcs meet it.
+        const extended h = scales::digitheight(labelsize);
+        for (const rimlabel& v : angles.rim) {
+            const extended r = v.r;
+            const figures::labeloffset& o = v.upright;
+            add(5, v.text, (r - 1) / (r + 1), 0, (-h / 2 - 0.04L) - o.wc + o.hs,
+                (0.06L + v.width / 2) - o.ws - o.hc, angles.up);
+            // 50 meets the rim 2.3 degrees from the axis, too near its neighbours.
+            if (v.hundredths != 5000) {
+                ring(3, v.plus);
+                ring(4, v.minus);
+            }
+        }
+        std::uint32_t first[labelgroups] = {};
+        for (int g = 1; g < labelgroups; ++g) {
+            first[g] = first[g - 1] + static_cast<std::uint32_t>(groups[g - 1].xs.size());
+        }
+        for (std::size_t i = 0; i < t.marks.size(); ++i) {
+            const std::uint32_t k = first[at[i].first] + at[i].second;
+            t.marks[i].x1 = t.marks[i].y1 = t.marks[i].x2 = t.marks[i].y2 = k;
+        }
+        for (group& g : groups) {
+            t.points.emplace_back(std::move(g.xs), std::move(g.ys), std::move(g.xoffsets),
+                                  std::move(g.yoffsets));
+        }
+        return t;
+    }();
+    return made;
+}
+
 const chartangles& anglesofchart()
 {
     static const chartangles made = [] {
@@ -308,13 +396,6 @@ public:
         pdf.scaledpaths(color, clWhite, arcs);
     }
 
-    // A label on the circle of r, tangent to it.
-    void label(figures::labelrun& to, TColor color, const ringlabel& l, extended r) const
-    {
-        const auto [c, s] = l.at;
-        to.add(color, l.text, ch.ox + r * c, ch.oy + r * s, labelsize, l.along, l.offset);
-    }
-
 private:
     surface& pdf;
     chart ch;
@@ -361,31 +442,18 @@ void drawsmithchart(surface& pdf, TColor color, const pageframe& frame, const pa
     pdf.drawscaledlatticelines(color, ch.ox, ch.oy, groups, angles.ticks);
     const extended rings[] = {R + 0.5L, wavering};
     figures::circles(pdf, color, ch.ox, ch.oy, rings);
-    figures::labelrun labels;
-    labels.reserve(angles.degreelabels.size() + 2 * angles.generator.size() +
-                   3 * angles.rim.size());
-    for (const ringlabel& l : angles.degreelabels) {
-        paint.label(labels, color, l, R + 0.32L);
+    // The labels in one call, in the page's colour.
+    const chartlabels& chartmarks = labelsofchart();
+    const std::array<extended, labelgroups> labelat = labelradii(R);
+    std::array<surface::scaledgroup, labelgroups> labelplaces;
+    for (std::size_t g = 0; g < labelplaces.size(); ++g) {
+        labelplaces[g] = {labelat[g], &chartmarks.points[g]};
     }
-    for (std::size_t k = 0; k < angles.generator.size(); ++k) {
-        paint.label(labels, color, angles.generator[k], wavering + 0.2L);
-        paint.label(labels, color, angles.load[k], wavering - 0.2L);
+    std::vector<surface::scalemark> marks = chartmarks.marks;
+    for (surface::scalemark& m : marks) {
+        m.color = color;
     }
-
-    // r along the real axis, left of its circle's crossing and reading up;
-    // x inside the rim where its arcs meet it.
-    const extended h = scales::digitheight(labelsize);
-    for (const rimlabel& v : angles.rim) {
-        const extended r = v.r;
-        labels.add(color, v.text, ch.ox + R * (r - 1) / (r + 1) - h / 2 - 0.04L,
-                   ch.oy + 0.06L + v.width / 2, labelsize, angles.up, v.upright);
-        // 50 meets the rim 2.3 degrees from the axis, too near its neighbours.
-        if (v.hundredths != 5000) {
-            paint.label(labels, color, v.plus, R - 0.18L);
-            paint.label(labels, color, v.minus, R - 0.18L);
-        }
-    }
-    labels.draw(pdf);
+    pdf.drawscaledmarks(ch.ox, ch.oy, labelplaces, marks);
 
     // The ruler: |G| below the line, the VSWR above, from the centre to the rim.
     const extended y = ch.oy - R - ringroom - 0.55L;

@@ -116,16 +116,16 @@ void pageaxis::writescaledruns(std::span<const scaledrun> runs, char (*texts)[te
     static const axisbatch::width widest = axisbatch::available(axisbatch::width::eight)
                                                ? axisbatch::width::eight
                                                : axisbatch::width::four;
-    // The bound widened for the largest c of all (a NaN one leaves only
-    // its own values open).
-    double largestc = 0;
+    // The bound widened for the largest c and offset of all (a NaN one
+    // leaves only its own values open).
+    double largest = 0;
     for (const scaledrun& run : runs) {
-        largestc = std::max(largestc, std::fabs(static_cast<double>(run.c)));
+        largest = std::max(largest, std::fabs(static_cast<double>(run.c)) + run.largestoffset);
     }
     axisbatch::mapping map = doublemapping();
     const double spread = numtextdetail::scaledspread * std::fabs(ratio);
     map.worlderror += spread;
-    map.fixederror += spread * largestc + numtextdetail::scaledfloor * std::fabs(ratio);
+    map.fixederror += spread * largest + numtextdetail::scaledfloor * std::fabs(ratio);
 
     // Sixty-four values at a time, from as many runs as they take; each
     // value's run and unit kept for the extended route of those left open.
@@ -139,7 +139,10 @@ void pageaxis::writescaledruns(std::span<const scaledrun> runs, char (*texts)[te
         std::size_t n = 0;
         for (; n < 64 && run < runs.size(); ++run, unit = 0) {
             const scaledrun& s = runs[run];
-            const std::size_t size = std::min(s.units.size(), s.unitdoubles.size());
+            const bool offset = !s.offsets.empty();
+            const std::size_t size = std::min({s.units.size(), s.unitdoubles.size(),
+                                               offset ? s.offsetdoubles.size() : s.units.size(),
+                                               offset ? s.offsets.size() : s.units.size()});
             const std::size_t take = std::min(64 - n, size - unit);
             const double c = static_cast<double>(s.c);
             const double r = static_cast<double>(s.r);
@@ -147,6 +150,11 @@ void pageaxis::writescaledruns(std::span<const scaledrun> runs, char (*texts)[te
                 w[n + k] = c + r * s.unitdoubles[unit + k];
                 runof[n + k] = static_cast<std::uint32_t>(run);
                 unitof[n + k] = static_cast<std::uint32_t>(unit + k);
+            }
+            if (offset) {
+                for (std::size_t k = 0; k < take; ++k) {
+                    w[n + k] += s.offsetdoubles[unit + k];
+                }
             }
             n += take;
             unit += take;
@@ -180,7 +188,9 @@ void pageaxis::writescaledruns(std::span<const scaledrun> runs, char (*texts)[te
             const auto k = static_cast<std::size_t>(std::countr_zero(open));
             const scaledrun& s = runs[runof[k]];
             // The value itself, and its own double for the plain bound.
-            const extended world = s.c + s.r * s.units[unitof[k]];
+            const std::size_t u = unitof[k];
+            const extended world = s.offsets.empty() ? s.c + s.r * s.units[u]
+                                                     : (s.c + s.r * s.units[u]) + s.offsets[u];
             const double d = static_cast<double>(world);
             lengths[out + k] =
                 static_cast<std::uint8_t>(fresh(texts[out + k], world, d) - texts[out + k]);

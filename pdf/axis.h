@@ -88,11 +88,17 @@ public:
     // extended value (pdf/fixedpoint.h, scaledspread): no extended
     // arithmetic for the values it settles, and the runs' values go through
     // it together, however short each run is.
+    // A run's values are c + r * unit, or (c + r * unit) + offset where the
+    // run has offsets (as many as units, largestoffset the largest double's
+    // size).
     struct scaledrun {
         extended c;
         extended r;
         std::span<const extended> units;
         std::span<const double> unitdoubles;  // as long as units
+        std::span<const extended> offsets = {};
+        std::span<const double> offsetdoubles = {};
+        double largestoffset = 0;
     };
     void writescaledruns(std::span<const scaledrun> runs, char (*texts)[textroom],
                          std::uint8_t* lengths) const;

@@ -59,9 +59,13 @@
 // each double step off by 2^-53 of its result and each extended one by
 // 2^-64: |w - W| <= 2^-53 (1.001 |c| + 3.001 |p| + 1.001 |w|), and
 // |p| <= 1.0001 (|w| + 2 |c|), so |w - W| <= 2^-53 (7.01 |c| + 4.01 |w|).
+// With an offset o, W = (c + r u) + o and w = (c' + r' u') + o': two more
+// roundings and the offset's, |w - W| <= 2^-53 (7.01 |c| + 5.03 |w| +
+// 5.03 |o|).
 //
-//   scaledspread = 2^-49: twice 8 units of 2^-53, per unit of |c| and of
-//     |w|; times the ratio, it widens the bound's fixed and world terms.
+//   scaledspread = 2^-49: twice 8 units of 2^-53, per unit of |c|, of |o|
+//     and of |w|; times the ratio, it widens the bound's fixed and world
+//     terms.
 //   scaledfloor = 1e-300: an absolute term for a product below the normal
 //     doubles, whose roundings are absolute, 2^-1075 each.
 #pragma once

@@ -139,6 +139,12 @@ public:
     // each line and label as drawline and textout write it.
     void drawscalemarks(std::span<const extended> xs, std::span<const extended> ys,
                         std::span<const surface::scalemark> marks);
+    // surface::drawscaledmarks: the groups' texts from their doubles, then
+    // the marks as drawscalemarks writes them. False, with nothing written,
+    // where a label or a position would fail.
+    bool drawscaledmarks(const extended& cx, const extended& cy,
+                         std::span<const surface::scaledgroup> groups,
+                         std::span<const surface::scalemark> marks);
     void drawvector(TColor color, extended x, extended y, extended dx, extended dy);
     void addlinetopath(const extended& x1, const extended& y1, const extended& x2,
                        const extended& y2);
@@ -211,6 +217,14 @@ private:
     void writecurves(std::size_t count, std::size_t first = 0);
     // The lines of drawlatticelines from the texts of xlattice and ylattice.
     void writelatticelines(std::span<const surface::latticeline> lines);
+    // The texts of the groups' points into xtexts and ytexts; false where
+    // one fails.
+    bool makegroups(latticetexts& xtexts, latticetexts& ytexts, const extended& cx,
+                    const extended& cy, std::span<const surface::scaledgroup> groups);
+    // Whether every label of marks is one the writer writes; and the marks
+    // from the texts of xmarks and ymarks.
+    static bool markswritable(std::span<const surface::scalemark> marks);
+    void writemarks(std::span<const surface::scalemark> marks);
     // The runs of the scaled calls, kept for their room.
     std::vector<pageaxis::scaledrun> xruns;
     std::vector<pageaxis::scaledrun> yruns;
@@ -316,8 +330,10 @@ private:
     std::size_t used = 0;
     lineoffsets lineends;
     std::vector<std::string> linecopy;  // linelist's lines, extended as it is asked
-    extended matrixangle = 0;           // the last text angle but 0, and its matrix numbers
-    std::string matrixtext;
+    extended matrixangle = 0;           // the last text angle but 0, and its matrix numbers,
+    std::string_view matrixtext;        // in one of the two below
+    char matrixchars[48] = {};
+    std::string matrixlonger;
     std::string headtext;  // a label's "BT" and font lines, for this font and size
     std::string headfont;
     std::int32_t headsize = 0;

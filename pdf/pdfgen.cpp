@@ -814,6 +814,25 @@ void pagewriter::addscaledcurvestopath(const extended& cx, const extended& cy, c
     writecurves(count);
 }
 
+namespace {
+
+// The runs of a unit figure's first n points, x or y (across or not).
+pageaxis::scaledrun runof(const unitpoints& u, const extended& c, const extended& r, std::size_t n,
+                          bool across)
+{
+    const auto offsets = across ? u.xoffsets() : u.yoffsets();
+    const auto offsetdoubles = across ? u.dxoffsets() : u.dyoffsets();
+    return {c,
+            r,
+            (across ? u.xs() : u.ys()).first(n),
+            (across ? u.dxs() : u.dys()).first(n),
+            offsets.first(offsets.empty() ? 0 : n),
+            offsetdoubles.first(offsetdoubles.empty() ? 0 : n),
+            across ? u.largestxoffset() : u.largestyoffset()};
+}
+
+}  // namespace
+
 bool pagewriter::scaledpath(TColor strokecolor, TColor fillcolor, const extended& cx,
                             const extended& cy, const extended& r, const unitpoints& path)
 {
@@ -833,8 +852,8 @@ bool pagewriter::scaledpaths(TColor strokecolor, TColor fillcolor,
     yruns.clear();
     for (const surface::scaledfigure& f : figures) {
         const std::size_t n = used(*f.path);
-        xruns.push_back({f.cx, f.r, f.path->xs().first(n), f.path->dxs().first(n)});
-        yruns.push_back({f.cy, f.r, f.path->ys().first(n), f.path->dys().first(n)});
+        xruns.push_back(runof(*f.path, f.cx, f.r, n, true));
+        yruns.push_back(runof(*f.path, f.cy, f.r, n, false));
     }
     try {
         xcurves.makeruns(xaxis, xruns);
@@ -987,21 +1006,42 @@ bool pagewriter::drawscaledlatticelines(TColor color, const extended& cx, const 
     if (color != currentstroke || currentfill != clWhite) {
         return lines.empty();
     }
-    xruns.clear();
-    yruns.clear();
-    for (const surface::scaledgroup& g : groups) {
-        xruns.push_back({cx, g.r, g.units->xs(), g.units->dxs()});
-        yruns.push_back({cy, g.r, g.units->ys(), g.units->dys()});
-    }
-    try {
-        xlattice.makeruns(xaxis, xruns);
-        ylattice.makeruns(yaxis, yruns);
-    } catch (...) {
-        xlattice.forget();
-        ylattice.forget();
+    if (!makegroups(xlattice, ylattice, cx, cy, groups)) {
         return false;
     }
     writelatticelines(lines);
+    return true;
+}
+
+bool pagewriter::makegroups(latticetexts& xtexts, latticetexts& ytexts, const extended& cx,
+                            const extended& cy, std::span<const surface::scaledgroup> groups)
+{
+    xruns.clear();
+    yruns.clear();
+    for (const surface::scaledgroup& g : groups) {
+        xruns.push_back(runof(*g.units, cx, g.r, g.units->size(), true));
+        yruns.push_back(runof(*g.units, cy, g.r, g.units->size(), false));
+    }
+    try {
+        xtexts.makeruns(xaxis, xruns);
+        ytexts.makeruns(yaxis, yruns);
+    } catch (...) {
+        xtexts.forget();
+        ytexts.forget();
+        return false;
+    }
+    return true;
+}
+
+bool pagewriter::drawscaledmarks(const extended& cx, const extended& cy,
+                                 std::span<const surface::scaledgroup> groups,
+                                 std::span<const surface::scalemark> marks)
+{
+    const tarvelin::extendedprecision precision;
+    if (!markswritable(marks) || !makegroups(xmarks, ymarks, cx, cy, groups)) {
+        return false;
+    }
+    writemarks(marks);
     return true;
 }
 
@@ -1116,10 +1156,7 @@ void pagewriter::drawscalemarks(std::span<const extended> xs, std::span<const ex
     // What a label would fail at before its position is written, and any
     // position that fails: the marks then go one by one, writing what comes
     // before the first failure and throwing its error.
-    const bool labelsgood = std::all_of(marks.begin(), marks.end(), [](const auto& m) {
-        return m.text == nullptr || (isfont(*m.font) && finitevalue(m.angle));
-    });
-    if (!labelsgood) {
+    if (!markswritable(marks)) {
         onebyone();
         return;
     }
@@ -1130,6 +1167,18 @@ void pagewriter::drawscalemarks(std::span<const extended> xs, std::span<const ex
         onebyone();
         return;
     }
+    writemarks(marks);
+}
+
+bool pagewriter::markswritable(std::span<const surface::scalemark> marks)
+{
+    return std::all_of(marks.begin(), marks.end(), [](const auto& m) {
+        return m.text == nullptr || (isfont(*m.font) && finitevalue(m.angle));
+    });
+}
+
+void pagewriter::writemarks(std::span<const surface::scalemark> marks)
+{
     for (const surface::scalemark& m : marks) {
         if (m.text == nullptr) {
             strokeline(m.color, m.dashed,
@@ -1427,9 +1476,9 @@ namespace {
 // came, for the x87 control word it was written under: room for the few
 // hundred of a chart's rings, in sets of eight so that no set of a page's
 // angles overflows. In storage without a destructor, which MinGW
-// would run after it has freed the thread's storage. Into into, whose
-// room is used again.
-void matrixnumbers(extended angle, std::string& into)
+// would run after it has freed the thread's storage. Copied into into, or
+// for a text too long to keep into longer; the view is of one of them.
+std::string_view matrixnumbers(extended angle, char (&into)[48], std::string& longer)
 {
     struct numbers {
         std::uint8_t length = 0;  // 0: too long to keep
@@ -1451,10 +1500,13 @@ void matrixnumbers(extended angle, std::string& into)
         return out;
     });
     if (n.length != 0) {
-        into.assign(n.text, n.length);
-    } else {
-        into = make(angle);
+        // All of the kept room at once: cheaper than its length's worth.
+        static_assert(sizeof n.text <= sizeof into);
+        std::memcpy(into, n.text, sizeof n.text);
+        return {into, n.length};
     }
+    longer = make(angle);
+    return longer;
 }
 
 // pdfliteral(text), kept for the last few texts: the few labels with
@@ -1520,7 +1572,7 @@ void pagewriter::puttext(const std::string& text, const std::string& font, std::
     if (turned && angle != matrixangle) {
         // Labels along one scale share their angle, and the papers' few
         // angles come back page after page: its matrix is worked out once.
-        matrixnumbers(angle, matrixtext);
+        matrixtext = matrixnumbers(angle, matrixchars, matrixlonger);
         matrixangle = angle;
     }
     // Labels are mostly plain ASCII, which goes into the literal as it is.
@@ -1751,6 +1803,16 @@ void tpdf::drawscaledlatticelines(TColor color, const extended& cx, const extend
     // themselves, through drawlatticelines.
     if (!writer->drawscaledlatticelines(color, cx, cy, groups, lines)) {
         surface::drawscaledlatticelines(color, cx, cy, groups, lines);
+    }
+}
+
+void tpdf::drawscaledmarks(const extended& cx, const extended& cy,
+                           std::span<const scaledgroup> groups, std::span<const scalemark> marks)
+{
+    // A label the writer would refuse or a position that fails: the
+    // positions themselves, through drawscalemarks.
+    if (!writer->drawscaledmarks(cx, cy, groups, marks)) {
+        surface::drawscaledmarks(cx, cy, groups, marks);
     }
 }
 

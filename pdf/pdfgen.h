@@ -90,6 +90,9 @@ public:
                   extended diameter) override;
     void drawscalemarks(std::span<const extended> xs, std::span<const extended> ys,
                         std::span<const scalemark> marks) override;
+    void drawscaledmarks(const extended& cx, const extended& cy,
+                         std::span<const scaledgroup> groups,
+                         std::span<const scalemark> marks) override;
     void drawvector(TColor color, extended x, extended y, extended dx, extended dy);
     void addlinetopath(extended x1, extended y1, extended x2, extended y2);
     void rectangle(TColor strokecolor, bool filled, extended x1, extended y1, extended x2,

@@ -3,6 +3,7 @@
 #include "pdf/surface.h"
 
 #include <algorithm>
+#include <cmath>
 #include <utility>
 
 #include "pdf/x87.h"
@@ -55,16 +56,50 @@ void surface::addscaledcurvestopath(const extended& cx, const extended& cy, cons
     }
 }
 
+namespace {
+
+// Each value as the double it rounds to.
+std::vector<double> doublesof(const std::vector<extended>& values)
+{
+    std::vector<double> out;
+    out.reserve(values.size());
+    for (const extended& v : values) {
+        out.push_back(static_cast<double>(v));
+    }
+    return out;
+}
+
+double largestof(const std::vector<double>& values)
+{
+    double most = 0;
+    for (const double v : values) {
+        most = std::max(most, std::fabs(v));  // a NaN leaves only its own value open
+    }
+    return most;
+}
+
+}  // namespace
+
 unitpoints::unitpoints(std::vector<extended> xs, std::vector<extended> ys)
-    : x(std::move(xs)), y(std::move(ys))
+    : unitpoints(std::move(xs), std::move(ys), {}, {})
+{
+}
+
+unitpoints::unitpoints(std::vector<extended> xs, std::vector<extended> ys,
+                       std::vector<extended> xoffsets, std::vector<extended> yoffsets)
+    : x(std::move(xs)), y(std::move(ys)), ox(std::move(xoffsets)), oy(std::move(yoffsets))
 {
     y.resize(x.size());
-    dx.reserve(x.size());
-    dy.reserve(y.size());
-    for (std::size_t i = 0; i < x.size(); ++i) {
-        dx.push_back(static_cast<double>(x[i]));
-        dy.push_back(static_cast<double>(y[i]));
+    if (!ox.empty() || !oy.empty()) {
+        ox.resize(x.size());
+        oy.resize(x.size());
     }
+    dx = doublesof(x);
+    dy = doublesof(y);
+    dox = doublesof(ox);
+    doy = doublesof(oy);
+    largestox = largestof(dox);
+    largestoy = largestof(doy);
 }
 
 void surface::scaledpath(TColor strokecolor, TColor fillcolor, const extended& cx,
@@ -74,8 +109,15 @@ void surface::scaledpath(TColor strokecolor, TColor fillcolor, const extended& c
     if (path.size() == 0) {
         return;
     }
-    startpath(strokecolor, fillcolor, cx + r * path.xs()[0], cy + r * path.ys()[0]);
-    addscaledcurvestopath(cx, cy, r, path.xs().subspan(1), path.ys().subspan(1));
+    startpath(strokecolor, fillcolor, path.xat(cx, r, 0), path.yat(cy, r, 0));
+    if (path.xoffsets().empty()) {
+        addscaledcurvestopath(cx, cy, r, path.xs().subspan(1), path.ys().subspan(1));
+        return;
+    }
+    for (std::size_t i = 1; i + 2 < path.size(); i += 3) {
+        addcurvetopath(path.xat(cx, r, i), path.yat(cy, r, i), path.xat(cx, r, i + 1),
+                       path.yat(cy, r, i + 1), path.xat(cx, r, i + 2), path.yat(cy, r, i + 2));
+    }
 }
 
 void surface::scaledpaths(TColor strokecolor, TColor fillcolor,
@@ -91,16 +133,32 @@ void surface::drawscaledlatticelines(TColor color, const extended& cx, const ext
                                      std::span<const scaledgroup> groups,
                                      std::span<const latticeline> lines)
 {
-    const tarvelin::extendedprecision precision;
     std::vector<extended> xs;
     std::vector<extended> ys;
-    for (const scaledgroup& g : groups) {
+    scaledpositions(cx, cy, groups, xs, ys);
+    drawlatticelines(color, xs, ys, lines);
+}
+
+void surface::drawscaledmarks(const extended& cx, const extended& cy,
+                              std::span<const scaledgroup> groups, std::span<const scalemark> marks)
+{
+    std::vector<extended> xs;
+    std::vector<extended> ys;
+    scaledpositions(cx, cy, groups, xs, ys);
+    drawscalemarks(xs, ys, marks);
+}
+
+void scaledpositions(const extended& cx, const extended& cy,
+                     std::span<const surface::scaledgroup> groups, std::vector<extended>& xs,
+                     std::vector<extended>& ys)
+{
+    const tarvelin::extendedprecision precision;
+    for (const surface::scaledgroup& g : groups) {
         for (std::size_t i = 0; i < g.units->size(); ++i) {
-            xs.push_back(cx + g.r * g.units->xs()[i]);
-            ys.push_back(cy + g.r * g.units->ys()[i]);
+            xs.push_back(g.units->xat(cx, g.r, i));
+            ys.push_back(g.units->yat(cy, g.r, i));
         }
     }
-    drawlatticelines(color, xs, ys, lines);
 }
 
 void surface::drawdots(TColor color, std::span<const extended> xs, std::span<const extended> ys,

@@ -93,22 +93,53 @@ void dotsonebyone(Paths& to, TColor color, std::span<const extended> xs,
 // (static_cast<double>), which a surface may work from where a bound shows
 // that the double is enough, instead of converting every point on every
 // page. Made once, drawn on many pages.
+//
+// A point may also carry offsets that do not scale: then it is drawn at
+// (cx + r x) + offset x, and likewise in y (a label's start from its
+// centre, say).
 class unitpoints {
 public:
     unitpoints() = default;
-    // xs and ys as long as each other; extended precision is the caller's.
+    // xs and ys as long as each other, and the offsets, when there are any,
+    // as long as they are.
     unitpoints(std::vector<extended> xs, std::vector<extended> ys);
+    unitpoints(std::vector<extended> xs, std::vector<extended> ys, std::vector<extended> xoffsets,
+               std::vector<extended> yoffsets);
     [[nodiscard]] std::size_t size() const { return x.size(); }
     [[nodiscard]] std::span<const extended> xs() const { return x; }
     [[nodiscard]] std::span<const extended> ys() const { return y; }
     [[nodiscard]] std::span<const double> dxs() const { return dx; }
     [[nodiscard]] std::span<const double> dys() const { return dy; }
+    // The offsets and their doubles, empty when there are none.
+    [[nodiscard]] std::span<const extended> xoffsets() const { return ox; }
+    [[nodiscard]] std::span<const extended> yoffsets() const { return oy; }
+    [[nodiscard]] std::span<const double> dxoffsets() const { return dox; }
+    [[nodiscard]] std::span<const double> dyoffsets() const { return doy; }
+    // The largest offset's size in either axis, 0 when there are none.
+    [[nodiscard]] double largestxoffset() const { return largestox; }
+    [[nodiscard]] double largestyoffset() const { return largestoy; }
+    // Where point i is drawn about (cx, cy) at radius r: the one formula
+    // every surface uses. Extended precision is the caller's.
+    [[nodiscard]] extended xat(const extended& cx, const extended& r, std::size_t i) const
+    {
+        return ox.empty() ? cx + r * x[i] : (cx + r * x[i]) + ox[i];
+    }
+    [[nodiscard]] extended yat(const extended& cy, const extended& r, std::size_t i) const
+    {
+        return oy.empty() ? cy + r * y[i] : (cy + r * y[i]) + oy[i];
+    }
 
 private:
     std::vector<extended> x;
     std::vector<extended> y;
     std::vector<double> dx;
     std::vector<double> dy;
+    std::vector<extended> ox;
+    std::vector<extended> oy;
+    std::vector<double> dox;
+    std::vector<double> doy;
+    double largestox = 0;
+    double largestoy = 0;
 };
 
 class surface {
@@ -158,9 +189,9 @@ public:
     virtual void addscaledcurvestopath(const extended& cx, const extended& cy, const extended& r,
                                        std::span<const extended> ux, std::span<const extended> uy);
     // A path about (cx, cy) of radius r from a unit figure: startpath at
-    // its first point, then addscaledcurvestopath of the rest (three points
-    // a curve), each point cx + r x and cy + r y in extended as written;
-    // nothing for an empty figure.
+    // its first point, then addcurvetopath through the rest (three points a
+    // curve), each point where unitpoints::xat and yat put it; nothing for
+    // an empty figure.
     virtual void scaledpath(TColor strokecolor, TColor fillcolor, const extended& cx,
                             const extended& cy, const extended& r, const unitpoints& path);
     // Many such paths, each ended: scaledpath of each figure in turn, then
@@ -189,10 +220,9 @@ public:
     virtual void drawlatticelines(TColor color, std::span<const extended> xs,
                                   std::span<const extended> ys, std::span<const latticeline> lines);
     // drawlatticelines of points on circles about (cx, cy): group g's
-    // points are (cx + r ux[i], cy + r uy[i]) for the unit points of the
-    // group, each worked out in extended as written, and the lattice's
-    // positions are every group's points in turn (an x and a y index are the
-    // same point's).
+    // points are those of its unit points at its radius (unitpoints::xat
+    // and yat, in extended), and the lattice's positions are every group's
+    // points in turn (an x and a y index are the same point's).
     struct scaledgroup {
         extended r;
         const unitpoints* units;
@@ -226,6 +256,11 @@ public:
     };
     virtual void drawscalemarks(std::span<const extended> xs, std::span<const extended> ys,
                                 std::span<const scalemark> marks);
+    // drawscalemarks at points of circles about (cx, cy): the positions
+    // are the groups' points, as drawscaledlatticelines puts them.
+    virtual void drawscaledmarks(const extended& cx, const extended& cy,
+                                 std::span<const scaledgroup> groups,
+                                 std::span<const scalemark> marks);
     // Filled shapes: stroked in strokecolor, filled in fillcolor when filled.
     virtual void circlebyradius(TColor strokecolor, bool filled, extended cx, extended cy,
                                 extended r, TColor fillcolor) = 0;
@@ -239,5 +274,10 @@ public:
     // The page is complete.
     virtual void enddoc() = 0;
 };
+
+// The positions of the scaled calls' groups in turn, appended to xs and ys.
+void scaledpositions(const extended& cx, const extended& cy,
+                     std::span<const surface::scaledgroup> groups, std::vector<extended>& xs,
+                     std::vector<extended>& ys);
 
 }  // namespace tarvelin

@@ -345,8 +345,14 @@ void finefigures(surface& page, TColor stroke, TColor fill,
     for (const surface::scaledfigure& f : figures) {
         const auto xs = f.path->xs();
         const auto ys = f.path->ys();
-        const auto x = [&](std::size_t i) -> long double { return f.cx + f.r * xs[i]; };
-        const auto y = [&](std::size_t i) -> long double { return f.cy + f.r * ys[i]; };
+        const auto ox = f.path->xoffsets();
+        const auto oy = f.path->yoffsets();
+        const auto x = [&](std::size_t i) -> long double {
+            return ox.empty() ? f.cx + f.r * xs[i] : (f.cx + f.r * xs[i]) + ox[i];
+        };
+        const auto y = [&](std::size_t i) -> long double {
+            return oy.empty() ? f.cy + f.r * ys[i] : (f.cy + f.r * ys[i]) + oy[i];
+        };
         if (!xs.empty()) {
             page.startpath(stroke, fill, x(0), y(0));
             for (std::size_t i = 1; i + 2 < xs.size(); i += 3) {
@@ -392,6 +398,14 @@ TEST(ScaledFigures, WriteWhatTheirPointsWriteOneByOne)
             {10.5L + 0.25L * j, 14.85L - 0.5L * j, 1 + 0.37L * j, &arcs[i], i % 2 == 0, false});
     }
     many.push_back({3, 4, 2, &empty, true, true});
+    // Points with offsets that do not scale, as a label's start has.
+    std::vector<long double> offsets;
+    for (std::size_t i = 0; i < arcs[7].size(); ++i) {
+        offsets.push_back(0.0173L * static_cast<long double>(i) - 0.1L);
+    }
+    const unitpoints offset({arcs[7].xs().begin(), arcs[7].xs().end()},
+                            {arcs[7].ys().begin(), arcs[7].ys().end()}, offsets, offsets);
+    many.push_back({8.25L, 19.5L, 2.75L, &offset, false, false});
     struct tiecentre {
         long double cx;
         long double cy;
@@ -574,6 +588,71 @@ TEST(ScaleMarks, WriteWhatDrawlineAndTextoutWriteOneByOne)
     for (const markscase& c : markscases()) {
         scalemarkscase<tpdf>(c);
         scalemarkscase<svgsurface>(c);
+    }
+}
+
+// drawscaledmarks stands for drawscalemarks at its groups' points, each
+// (cx + r u) + offset: the same marks over a lattice's values as unit
+// points with offsets, at two radii, a label at the second.
+template <typename S>
+void scaledmarkscase(const markscase& c)
+{
+    const std::size_t n = std::max(c.xs.size(), c.ys.size());
+    std::vector<long double> ux(n, 0.25L);
+    std::vector<long double> uy(n, 0.5L);
+    std::vector<long double> ox;
+    std::vector<long double> oy;
+    for (std::size_t i = 0; i < n; ++i) {
+        ux[i] = i < c.xs.size() ? c.xs[i] / 7 : ux[i];
+        uy[i] = i < c.ys.size() ? c.ys[i] / 9 : uy[i];
+        ox.push_back(0.013L * static_cast<long double>(i));
+        oy.push_back(-0.021L * static_cast<long double>(i));
+    }
+    const unitpoints units(ux, uy, ox, oy);
+    const std::vector<surface::scaledgroup> groups = {{0.8L, &units}, {1.3L, &units}};
+    const long double cx = 10.5L;
+    const long double cy = 14.85L;
+    const std::string helvetica = "F5";
+    const std::string text = "0.25";
+    using mark = surface::scalemark;
+    const auto second = static_cast<std::uint32_t>(n + 1);
+    const std::vector<mark> marks = {
+        {nullptr, nullptr, 0, 0, 0, 2, red, solidline, 0, 0},
+        {&text, &helvetica, second, second, second, second, red, solidline, 7, 0.5L},
+        {&text, &c.font, 2, 3, 2, 3, blue, solidline, 8, c.angle},
+        {nullptr, nullptr, 3, 0, second, 3, red, dashedline, 0, 0},
+        {&text, &helvetica, 4, 2, 4, 2, red, solidline, 7, c.angle},
+    };
+    const auto coarse = [&](surface& page) { page.drawscaledmarks(cx, cy, groups, marks); };
+    const auto fine = [&](surface& page) {
+        const auto x = [&](std::uint32_t i) -> long double {
+            const surface::scaledgroup& g = groups[i / n];
+            return (cx + g.r * ux[i % n]) + ox[i % n];
+        };
+        const auto y = [&](std::uint32_t i) -> long double {
+            const surface::scaledgroup& g = groups[i / n];
+            return (cy + g.r * uy[i % n]) + oy[i % n];
+        };
+        for (const mark& m : marks) {
+            if (m.text != nullptr) {
+                page.textout(*m.text, *m.font, x(m.x1), y(m.y1), m.size, m.color, m.angle);
+            } else {
+                page.drawline(m.color, m.dashed, x(m.x1), y(m.y1), x(m.x2), y(m.y2));
+            }
+        }
+    };
+    const outcome expected = drawn<S>(fine);
+    EXPECT_EQ(drawn<S>(coarse), expected) << c.name;
+    if constexpr (std::is_same_v<S, tpdf>) {
+        EXPECT_EQ(!expected.error.empty(), c.fails) << c.name;
+    }
+}
+
+TEST(ScaledMarks, WriteWhatDrawscalemarksWritesAtTheirPoints)
+{
+    for (const markscase& c : markscases()) {
+        scaledmarkscase<tpdf>(c);
+        scaledmarkscase<svgsurface>(c);
     }
 }
 
