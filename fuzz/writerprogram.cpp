@@ -439,15 +439,15 @@ void checklineset(decoder& in)
 }
 
 // One of the coarse calls (drawlatticelines, drawdots, addcurvestopath,
-// addscaledcurvestopath, drawscalemarks, scaledpaths or
-// drawscaledlatticelines), drawn twice over the same tables in a document of its
+// addscaledcurvestopath, drawscalemarks, scaledpaths,
+// drawscaledlatticelines or drawscaledmarks), drawn twice over the same tables in a document of its
 // own, and the calls it stands for one by one in a second: both must end
 // with the same lines, the same error and the same document.
 void checkcoarse(decoder& in)
 {
     const extended w = in.number(), h = in.number(), l = in.number(), r = in.number(),
                    b = in.number(), t = in.number();
-    const int which = in.byte() % 7;
+    const int which = in.byte() % 8;
     const TColor c = in.color();
     const std::size_t xcount = 1 + in.byte() % 24;
     const std::size_t ycount = 1 + in.byte() % 24;
@@ -473,9 +473,9 @@ void checkcoarse(decoder& in)
     const std::size_t points = 3 * (std::min(xcount, ycount) / 3);
     const std::span<const extended> cxs(xs.data(), points);
     const std::span<const extended> cys(ys.data(), points);
-    static constexpr std::array<const char*, 7> names = {
-        "drawlatticelines", "drawdots",    "addcurvestopath",       "addscaledcurvestopath",
-        "drawscalemarks",   "scaledpaths", "drawscaledlatticelines"};
+    static constexpr std::array<const char*, 8> names = {
+        "drawlatticelines", "drawdots",    "addcurvestopath",        "addscaledcurvestopath",
+        "drawscalemarks",   "scaledpaths", "drawscaledlatticelines", "drawscaledmarks"};
     // The lines as a scale's marks, some of them labels (in a font the page
     // may not have, at the diameter as an angle), dashed and in two colours,
     // all by the lines' own indices.
@@ -503,13 +503,19 @@ void checkcoarse(decoder& in)
     // radius.
     const extended& cx = xs[0];
     const extended& cy = ys[0];
-    // The tables' points as a unit figure: scaledpaths draws it about that
-    // point and about the second, and an empty one;
-    // drawscaledlatticelines puts it at two radii, the diameter and the
-    // first y, the lines' indices over both.
+    // The tables' points as a unit figure, with the tables backwards as
+    // its offsets for every other size of them: scaledpaths draws it about
+    // that point and about the second, and an empty one;
+    // drawscaledlatticelines and drawscaledmarks put it at two radii, the
+    // diameter and the first y, the lines' and marks' indices over both.
     const std::size_t unitcount = std::min(xcount, ycount);
+    const bool offsets = (xcount + ycount) % 2 == 0;
     const unitpoints units(std::vector<extended>(xs.begin(), xs.begin() + unitcount),
-                           std::vector<extended>(ys.begin(), ys.begin() + unitcount));
+                           std::vector<extended>(ys.begin(), ys.begin() + unitcount),
+                           offsets ? std::vector<extended>(ys.rbegin(), ys.rbegin() + unitcount)
+                                   : std::vector<extended>{},
+                           offsets ? std::vector<extended>(xs.rbegin(), xs.rbegin() + unitcount)
+                                   : std::vector<extended>{});
     const unitpoints none;
     const std::vector<surface::scaledfigure> figures = {
         {cx, cy, diameter, &units, false, false},
@@ -522,6 +528,13 @@ void checkcoarse(decoder& in)
             return static_cast<std::uint32_t>(i % (2 * unitcount));
         };
         grouplines.push_back({at(line.x1), at(line.y1), at(line.x2), at(line.y2)});
+    }
+    std::vector<surface::scalemark> groupmarks = marks;
+    for (std::size_t i = 0; i < marks.size(); ++i) {
+        groupmarks[i].x1 = grouplines[i].x1;
+        groupmarks[i].y1 = grouplines[i].y1;
+        groupmarks[i].x2 = grouplines[i].x2;
+        groupmarks[i].y2 = grouplines[i].y2;
     }
     tpdf coarse;
     tpdf fine;
@@ -554,8 +567,10 @@ void checkcoarse(decoder& in)
                 s.drawscalemarks(xs, ys, marks);
             } else if (which == 5) {
                 s.scaledpaths(c, diameter > 2 ? c : clWhite, figures);
-            } else {
+            } else if (which == 6) {
                 s.drawscaledlatticelines(c, cx, cy, groups, grouplines);
+            } else {
+                s.drawscaledmarks(cx, cy, groups, groupmarks);
             }
         }
     };
@@ -599,10 +614,12 @@ void checkcoarse(decoder& in)
                 const tarvelin::extendedprecision precision;
                 for (const surface::scaledfigure& f : figures) {
                     const auto x = [&](std::size_t i) -> extended {
-                        return f.cx + f.r * f.path->xs()[i];
+                        return offsets ? (f.cx + f.r * f.path->xs()[i]) + f.path->xoffsets()[i]
+                                       : f.cx + f.r * f.path->xs()[i];
                     };
                     const auto y = [&](std::size_t i) -> extended {
-                        return f.cy + f.r * f.path->ys()[i];
+                        return offsets ? (f.cy + f.r * f.path->ys()[i]) + f.path->yoffsets()[i]
+                                       : f.cy + f.r * f.path->ys()[i];
                     };
                     if (f.path->size() != 0) {
                         fine.startpath(c, diameter > 2 ? c : clWhite, x(0), y(0));
@@ -612,18 +629,33 @@ void checkcoarse(decoder& in)
                     }
                     fine.endpath(f.closed, f.filled);
                 }
-            } else if (which == 6) {
+            } else if (which == 6 || which == 7) {
                 const tarvelin::extendedprecision precision;
                 std::vector<extended> gx;
                 std::vector<extended> gy;
                 for (const surface::scaledgroup& g : groups) {
                     for (std::size_t i = 0; i < unitcount; ++i) {
-                        gx.push_back(cx + g.r * units.xs()[i]);
-                        gy.push_back(cy + g.r * units.ys()[i]);
+                        const extended x = cx + g.r * units.xs()[i];
+                        const extended y = cy + g.r * units.ys()[i];
+                        gx.push_back(offsets ? x + units.xoffsets()[i] : x);
+                        gy.push_back(offsets ? y + units.yoffsets()[i] : y);
                     }
                 }
-                for (const surface::latticeline& line : grouplines) {
-                    fine.drawline(c, solidline, gx[line.x1], gy[line.y1], gx[line.x2], gy[line.y2]);
+                if (which == 6) {
+                    for (const surface::latticeline& line : grouplines) {
+                        fine.drawline(c, solidline, gx[line.x1], gy[line.y1], gx[line.x2],
+                                      gy[line.y2]);
+                    }
+                } else {
+                    for (const surface::scalemark& m : groupmarks) {
+                        if (m.text != nullptr) {
+                            fine.textout(*m.text, *m.font, gx[m.x1], gy[m.y1], m.size, m.color,
+                                         m.angle);
+                        } else {
+                            fine.drawline(m.color, m.dashed, gx[m.x1], gy[m.y1], gx[m.x2],
+                                          gy[m.y2]);
+                        }
+                    }
                 }
             } else {
                 const tarvelin::extendedprecision precision;
