@@ -46,6 +46,32 @@ extended pageaxis::checkedpage(extended world) const
     return end;
 }
 
+namespace {
+
+// The texts of the last count (1 to 3) values of a batch, from batch, which
+// writes four lanes into slots of its own: copied into texts and lengths
+// for the lanes it settles, which it returns (bit k for value k).
+template <typename Batch>
+std::uint64_t tailbatch(std::size_t count, const Batch& batch, char (*texts)[pageaxis::textroom],
+                        std::uint8_t* lengths)
+{
+    char own[4][pageaxis::textroom];
+    std::uint8_t ownlengths[4];
+    const std::uint64_t lanes = batch(own, ownlengths);
+    std::uint64_t settled = 0;
+    for (std::size_t k = 0; k < count; ++k) {
+        if ((lanes >> k & 1) != 0) {
+            // The batch writes 16 bytes a slot, more than any text.
+            std::memcpy(texts[k], own[k], 16);
+            lengths[k] = ownlengths[k];
+            settled |= std::uint64_t{1} << k;
+        }
+    }
+    return settled;
+}
+
+}  // namespace
+
 void pageaxis::writeall(std::span<const extended> worlds, char (*texts)[textroom],
                         std::uint8_t* lengths) const
 {
@@ -57,10 +83,29 @@ void pageaxis::writeall(std::span<const extended> worlds, char (*texts)[textroom
     const axisbatch::mapping map = doublemapping();
     for (std::size_t start = 0; start < worlds.size(); start += 64) {
         const std::size_t n = std::min<std::size_t>(64, worlds.size() - start);
-        const std::uint64_t settled =
-            batched ? axisbatch::writemany(worlds.data() + start, n & ~std::size_t{3}, map,
-                                           texts + start, lengths + start, widest)
-                    : 0;
+        std::uint64_t settled = 0;
+        if (batched) {
+            const std::size_t whole = n & ~std::size_t{3};
+            settled = axisbatch::writemany(worlds.data() + start, whole, map, texts + start,
+                                           lengths + start, widest);
+            if (whole < n) {
+                // The last few through the batch too, padded to four (a
+                // zero settles no lane) in slots of their own: a line set
+                // is seldom a multiple of four, and each left over would
+                // cost the scalar route.
+                long double rest[4] = {};
+                std::copy(worlds.begin() + static_cast<std::ptrdiff_t>(start + whole),
+                          worlds.begin() + static_cast<std::ptrdiff_t>(start + n), rest);
+                settled |= tailbatch(
+                               n - whole,
+                               [&](char(*into)[textroom], std::uint8_t* into_lengths) {
+                                   return axisbatch::writemany(rest, 4, map, into, into_lengths,
+                                                               axisbatch::width::four);
+                               },
+                               texts + start + whole, lengths + start + whole)
+                           << whole;
+            }
+        }
         // Only the values the batch left open, lowest first.
         const std::uint64_t all = n == 64 ? ~std::uint64_t{0} : (std::uint64_t{1} << n) - 1;
         for (std::uint64_t open = all & ~settled; open != 0; open &= open - 1) {
@@ -170,17 +215,14 @@ void pageaxis::writescaledruns(std::span<const scaledrun> runs, char (*texts)[te
                 // The last few padded to four, in slots of their own.
                 double rest[4] = {};
                 std::copy(w + whole, w + n, rest);
-                char resttexts[4][textroom];
-                std::uint8_t restlengths[4];
-                const std::uint64_t lanes = axisbatch::writedoubles(
-                    rest, 4, map, resttexts, restlengths, axisbatch::width::four);
-                for (std::size_t k = 0; k < n - whole; ++k) {
-                    if ((lanes >> k & 1) != 0) {
-                        std::memcpy(texts[out + whole + k], resttexts[k], 16);
-                        lengths[out + whole + k] = restlengths[k];
-                        settled |= std::uint64_t{1} << (whole + k);
-                    }
-                }
+                settled |= tailbatch(
+                               n - whole,
+                               [&](char(*into)[textroom], std::uint8_t* into_lengths) {
+                                   return axisbatch::writedoubles(rest, 4, map, into, into_lengths,
+                                                                  axisbatch::width::four);
+                               },
+                               texts + out + whole, lengths + out + whole)
+                           << whole;
             }
         }
         const std::uint64_t all = n == 64 ? ~std::uint64_t{0} : (std::uint64_t{1} << n) - 1;
