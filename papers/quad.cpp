@@ -3,12 +3,14 @@
 // of the square from the page's centre, so on the page five to the inch lie
 // 14.4 pt apart to the last written digit.
 #include <cmath>
+#include <memory>
 #include <span>
 #include <string>
 #include <vector>
 
 #include "papers/figurepapers.h"
 #include "papers/figures.h"
+#include "papers/kept.h"
 #include "pdf/x87.h"
 
 namespace tarvelin {
@@ -60,6 +62,32 @@ places lineplaces(extended centre, int perinch, int inches)
     return at;
 }
 
+// Both axes' lines, kept for the last few layouts: the same page asked for
+// again spares the extended arithmetic of every place (and each of its
+// 80-bit stores, which cost more than the rest of a line).
+struct quadkey {
+    int perinch;
+    int across;
+    int up;
+    int fieldwidth;  // which the sheet's centre comes from
+    int fieldheight;
+
+    bool operator==(const quadkey&) const = default;
+};
+struct quadplaces {
+    places across;
+    places up;
+};
+std::shared_ptr<const quadplaces> placesfor(const quadkey& key, const figures::sheet& room)
+{
+    static auto* const kept = new keptlayouts<quadkey, quadplaces>;
+    return kept->get(key, [&] {
+        return std::make_shared<const quadplaces>(
+            quadplaces{lineplaces(room.cx, key.perinch, key.across),
+                       lineplaces(room.cy, key.perinch, key.up)});
+    });
+}
+
 }  // namespace
 
 bool validperinch(int n)
@@ -88,8 +116,10 @@ void drawquadpaper(surface& pdf, TColor color, const pageframe& frame, const pap
     const extended right = room.cx + static_cast<extended>(grid.across) * inch / 2;
     const extended bottom = room.cy - static_cast<extended>(grid.up) * inch / 2;
     const extended top = room.cy + static_cast<extended>(grid.up) * inch / 2;
-    const places across = lineplaces(room.cx, grid.perinch, grid.across);
-    const places up = lineplaces(room.cy, grid.perinch, grid.up);
+    const std::shared_ptr<const quadplaces> lines =
+        placesfor({grid.perinch, grid.across, grid.up, frame.fieldwidth, frame.fieldheight}, room);
+    const places& across = lines->across;
+    const places& up = lines->up;
     frame.begin(pdf);
     pdf.drawverticals(color, solidline, across.heavy(), bottom, top);
     pdf.drawhorizontals(color, solidline, left, right, up.heavy());

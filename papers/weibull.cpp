@@ -10,11 +10,11 @@
 #include <array>
 #include <cmath>
 #include <memory>
-#include <mutex>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "papers/kept.h"
 #include "papers/papers.h"
 #include "papers/scales.h"
 #include "papers/scalescript.h"
@@ -399,38 +399,15 @@ void drawscales(surface& pdf, const scaleskey& key)
 }
 
 // The scales of the last few layouts asked for, each drawn once into a
-// script: a service draws the same few again and again. Kept for the whole
-// process, not per thread: MinGW frees a thread's own storage before the
-// destructors of what it holds run. Never destroyed, so that a thread still
-// drawing at exit finds it whole. Extended precision is the caller's.
+// script. Extended precision is the caller's.
 std::shared_ptr<const scalescript> scalesfor(const scaleskey& key)
 {
-    struct keptscales {
-        scaleskey key;
-        std::shared_ptr<const scalescript> script;
-    };
-    struct cache {
-        std::mutex guard;
-        std::array<keptscales, 4> kept;
-        std::size_t next = 0;
-    };
-    static cache* const scripts = new cache;
-    {
-        const std::lock_guard lock(scripts->guard);
-        for (const keptscales& k : scripts->kept) {
-            if (k.script != nullptr && k.key == key) {
-                return k.script;
-            }
-        }
-    }
-    // Drawn outside the lock; two threads that draw the same layout at once
-    // draw the same script.
-    auto script = std::make_shared<scalescript>();
-    drawscales(*script, key);
-    const std::lock_guard lock(scripts->guard);
-    scripts->kept[scripts->next] = {key, script};
-    scripts->next = (scripts->next + 1) % scripts->kept.size();
-    return script;
+    static auto* const scripts = new keptlayouts<scaleskey, scalescript>;
+    return scripts->get(key, [&] {
+        auto script = std::make_shared<scalescript>();
+        drawscales(*script, key);
+        return std::shared_ptr<const scalescript>(std::move(script));
+    });
 }
 
 }  // namespace

@@ -198,8 +198,8 @@ TEST(Reference, EveryPaperIsTheSameDocumentAt53Bits)
 }
 
 // A page drawn again after pages of other layouts, at either precision, is
-// the page drawn first: what a paper keeps of a layout's scales is that
-// layout's, whatever came between.
+// the page drawn first: what a paper keeps of a layout (the Weibull paper's
+// scales, the quad paper's lines) is that layout's, whatever came between.
 TEST(Reference, PapersOfLayoutsInTurnAreTheirFirstDocuments)
 {
     const testutil::fixeddate date("0");
@@ -220,6 +220,13 @@ TEST(Reference, PapersOfLayoutsInTurnAreTheirFirstDocuments)
         {"weibull", 0xCC6633, nullptr, {.decades = 2}, nullptr},
         {"weibull", 0xCC6633, nullptr, dutch, nullptr},
         {"weibull", clBlack, "a5", dutch, nullptr},
+        // The quad paper keeps its lines' places the same way: five
+        // layouts, one more than it keeps.
+        {"quad", clBlack, nullptr, {}, "quad-black.pdf"},
+        {"quad", 0xCC6633, "a4", {}, "quad-a4.pdf"},
+        {"quad", 0xCC6633, nullptr, {.perinch = 8}, "quad-8.pdf"},
+        {"quad", clBlack, "a3", {.perinch = 10}, nullptr},
+        {"quad", clBlack, "a5", {.perinch = 4}, nullptr},
     };
     const auto draw = [&](const layoutcase& c) {
         tpdf pdf;
@@ -243,7 +250,8 @@ TEST(Reference, PapersOfLayoutsInTurnAreTheirFirstDocuments)
     // once, as a service's are. (Under MinGW too: a thread there that ends
     // runs its thread_local objects' destructors on storage already freed,
     // which is why the writer's per-thread memos have none.)
-    const std::vector<std::size_t> order = {0, 1, 0, 2, 3, 0, 4, 5, 1, 6, 0, 2, 6, 3, 5, 4, 1};
+    const std::vector<std::size_t> order = {0, 1, 0, 2, 3, 0, 4,  5, 1,  6, 0, 2,  6, 3,  5,
+                                            4, 1, 7, 8, 7, 9, 10, 7, 11, 8, 9, 10, 7, 11, 8};
     std::vector<std::vector<std::string>> drawn(4);
     const auto turns = [&](std::size_t t) {
         for (std::size_t k = 0; k < order.size(); ++k) {
