@@ -48,16 +48,20 @@ extended pageaxis::checkedpage(extended world) const
 
 namespace {
 
-// The texts of the last count (1 to 3) values of a batch, from batch, which
-// writes four lanes into slots of its own: copied into texts and lengths
-// for the lanes it settles, which it returns (bit k for value k).
-template <typename Batch>
-std::uint64_t tailbatch(std::size_t count, const Batch& batch, char (*texts)[pageaxis::textroom],
-                        std::uint8_t* lengths)
+// The texts of the last count (1 to 3) values of a batch, padded to four
+// (a zero settles no lane) for batch, which writes four lanes into slots of
+// its own: copied into texts and lengths for the lanes it settles, which it
+// returns (bit k for value k). A line set is seldom a multiple of four, and
+// each value left over would cost the scalar route.
+template <typename Value, typename Batch>
+std::uint64_t tailbatch(const Value* values, std::size_t count, const Batch& batch,
+                        char (*texts)[pageaxis::textroom], std::uint8_t* lengths)
 {
+    Value rest[4] = {};
+    std::copy(values, values + count, rest);
     char own[4][pageaxis::textroom];
     std::uint8_t ownlengths[4];
-    const std::uint64_t lanes = batch(own, ownlengths);
+    const std::uint64_t lanes = batch(rest, own, ownlengths);
     std::uint64_t settled = 0;
     for (std::size_t k = 0; k < count; ++k) {
         if ((lanes >> k & 1) != 0) {
@@ -89,16 +93,10 @@ void pageaxis::writeall(std::span<const extended> worlds, char (*texts)[textroom
             settled = axisbatch::writemany(worlds.data() + start, whole, map, texts + start,
                                            lengths + start, widest);
             if (whole < n) {
-                // The last few through the batch too, padded to four (a
-                // zero settles no lane) in slots of their own: a line set
-                // is seldom a multiple of four, and each left over would
-                // cost the scalar route.
-                long double rest[4] = {};
-                std::copy(worlds.begin() + static_cast<std::ptrdiff_t>(start + whole),
-                          worlds.begin() + static_cast<std::ptrdiff_t>(start + n), rest);
                 settled |= tailbatch(
-                               n - whole,
-                               [&](char(*into)[textroom], std::uint8_t* into_lengths) {
+                               worlds.data() + start + whole, n - whole,
+                               [&](const long double* rest, char(*into)[textroom],
+                                   std::uint8_t* into_lengths) {
                                    return axisbatch::writemany(rest, 4, map, into, into_lengths,
                                                                axisbatch::width::four);
                                },
@@ -185,10 +183,10 @@ void pageaxis::writescaledruns(std::span<const scaledrun> runs, char (*texts)[te
         for (; n < 64 && run < runs.size(); ++run, unit = 0) {
             const scaledrun& s = runs[run];
             const bool offset = !s.offsets.empty();
-            const std::size_t size = std::min({s.units.size(), s.unitdoubles.size(),
-                                               offset ? s.offsetdoubles.size() : s.units.size(),
-                                               offset ? s.offsets.size() : s.units.size()});
-            const std::size_t take = std::min(64 - n, size - unit);
+            const std::size_t length = std::min({s.units.size(), s.unitdoubles.size(),
+                                                 offset ? s.offsetdoubles.size() : s.units.size(),
+                                                 offset ? s.offsets.size() : s.units.size()});
+            const std::size_t take = std::min(64 - n, length - unit);
             const double c = static_cast<double>(s.c);
             const double r = static_cast<double>(s.r);
             for (std::size_t k = 0; k < take; ++k) {
@@ -203,7 +201,7 @@ void pageaxis::writescaledruns(std::span<const scaledrun> runs, char (*texts)[te
             }
             n += take;
             unit += take;
-            if (unit < size) {
+            if (unit < length) {
                 break;  // the chunk is full; this run goes on in the next
             }
         }
@@ -212,17 +210,15 @@ void pageaxis::writescaledruns(std::span<const scaledrun> runs, char (*texts)[te
             const std::size_t whole = n & ~std::size_t{3};
             settled = axisbatch::writedoubles(w, whole, map, texts + out, lengths + out, widest);
             if (whole < n) {
-                // The last few padded to four, in slots of their own.
-                double rest[4] = {};
-                std::copy(w + whole, w + n, rest);
-                settled |= tailbatch(
-                               n - whole,
-                               [&](char(*into)[textroom], std::uint8_t* into_lengths) {
-                                   return axisbatch::writedoubles(rest, 4, map, into, into_lengths,
-                                                                  axisbatch::width::four);
-                               },
-                               texts + out + whole, lengths + out + whole)
-                           << whole;
+                settled |=
+                    tailbatch(
+                        w + whole, n - whole,
+                        [&](const double* rest, char(*into)[textroom], std::uint8_t* into_lengths) {
+                            return axisbatch::writedoubles(rest, 4, map, into, into_lengths,
+                                                           axisbatch::width::four);
+                        },
+                        texts + out + whole, lengths + out + whole)
+                    << whole;
             }
         }
         const std::uint64_t all = n == 64 ? ~std::uint64_t{0} : (std::uint64_t{1} << n) - 1;
