@@ -171,6 +171,12 @@ struct rimlabel {
     ringlabel minus;
 };
 
+// The circle the wavelengths' ticks stand either side of, from R.
+extended waveringof(extended R)
+{
+    return R + 0.8L;
+}
+
 // The radii the outer ticks reach, from the chart's radius R, in the
 // order of chartangles' groups of ends: the rim; the degrees' three
 // lengths (every ten, five, one); the wavelengths' two either side of their
@@ -178,7 +184,7 @@ struct rimlabel {
 constexpr int tickgroups = 8;
 std::array<extended, tickgroups> tickradii(extended R)
 {
-    const extended wavering = R + 0.8L;
+    const extended wavering = waveringof(R);
     return {R,
             R + 0.18L,
             R + 0.12L,
@@ -223,7 +229,7 @@ struct chartlabels {
 // axis's r (whose points are their places on the axis, in R).
 std::array<extended, labelgroups> labelradii(extended R)
 {
-    const extended wavering = R + 0.8L;
+    const extended wavering = waveringof(R);
     return {R + 0.32L, wavering + 0.2L, wavering - 0.2L, R - 0.18L, R - 0.18L, R};
 }
 
@@ -437,7 +443,7 @@ void drawsmithchart(surface& pdf, TColor color, const pageframe& frame, const pa
     for (std::size_t g = 0; g < groups.size(); ++g) {
         groups[g] = {radii[g], &angles.tickends[g]};
     }
-    const extended wavering = R + 0.8L;
+    const extended wavering = waveringof(R);
     pdf.linewidth(0.5L);
     pdf.drawscaledlatticelines(color, ch.ox, ch.oy, groups, angles.ticks);
     const extended rings[] = {R + 0.5L, wavering};

@@ -80,8 +80,9 @@ public:
     // out together, then the lines copied together from them.
     void addcurvestopath(std::span<const extended> xs, std::span<const extended> ys);
     // surface::addscaledcurvestopath: as addcurvestopath, the points worked
-    // out straight into the doubles the texts are made from.
-    void addscaledcurvestopath(const extended& cx, const extended& cy, const extended& r,
+    // out straight into the doubles the texts are made from. False, with
+    // nothing written, where a point fails.
+    bool addscaledcurvestopath(const extended& cx, const extended& cy, const extended& r,
                                std::span<const extended> ux, std::span<const extended> uy);
     // surface::scaledpath: the texts of the path's points worked out in one
     // batch from the figure's doubles, then its lines as startpath and
@@ -221,6 +222,9 @@ private:
     // one fails.
     bool makegroups(latticetexts& xtexts, latticetexts& ytexts, const extended& cx,
                     const extended& cy, std::span<const surface::scaledgroup> groups);
+    // The texts of xruns and yruns into xtexts and ytexts; false, with
+    // both forgotten, where one fails.
+    bool makeruns(latticetexts& xtexts, latticetexts& ytexts);
     // Whether every label of marks is one the writer writes; and the marks
     // from the texts of xmarks and ymarks.
     static bool markswritable(std::span<const surface::scalemark> marks);

@@ -789,7 +789,7 @@ void pagewriter::addcurvestopath(std::span<const extended> xs, std::span<const e
     writecurves(count);
 }
 
-void pagewriter::addscaledcurvestopath(const extended& cx, const extended& cy, const extended& r,
+bool pagewriter::addscaledcurvestopath(const extended& cx, const extended& cy, const extended& r,
                                        std::span<const extended> ux, std::span<const extended> uy)
 {
     const tarvelin::extendedprecision precision;
@@ -798,20 +798,12 @@ void pagewriter::addscaledcurvestopath(const extended& cx, const extended& cy, c
         xcurves.makescaled(xaxis, cx, r, ux.first(3 * count));
         ycurves.makescaled(yaxis, cy, r, uy.first(3 * count));
     } catch (...) {
-        // The points themselves, through addcurvestopath, which writes the
-        // curves before the first that fails and throws its error.
         xcurves.forget();
         ycurves.forget();
-        std::vector<extended> xs(3 * count);
-        std::vector<extended> ys(3 * count);
-        for (std::size_t i = 0; i < 3 * count; ++i) {
-            xs[i] = cx + r * ux[i];
-            ys[i] = cy + r * uy[i];
-        }
-        addcurvestopath(xs, ys);
-        return;
+        return false;
     }
     writecurves(count);
+    return true;
 }
 
 namespace {
@@ -845,27 +837,22 @@ bool pagewriter::scaledpaths(TColor strokecolor, TColor fillcolor,
 {
     const tarvelin::extendedprecision precision;
     // Each figure's points: its start and three to a curve.
-    const auto used = [](const unitpoints& path) {
+    const auto drawn = [](const unitpoints& path) {
         return path.size() == 0 ? 0 : 1 + (path.size() - 1) / 3 * 3;
     };
     xruns.clear();
     yruns.clear();
     for (const surface::scaledfigure& f : figures) {
-        const std::size_t n = used(*f.path);
+        const std::size_t n = drawn(*f.path);
         xruns.push_back(runof(*f.path, f.cx, f.r, n, true));
         yruns.push_back(runof(*f.path, f.cy, f.r, n, false));
     }
-    try {
-        xcurves.makeruns(xaxis, xruns);
-        ycurves.makeruns(yaxis, yruns);
-    } catch (...) {
-        xcurves.forget();
-        ycurves.forget();
+    if (!makeruns(xcurves, ycurves)) {
         return false;
     }
     std::size_t first = 0;
     for (const surface::scaledfigure& f : figures) {
-        const std::size_t n = used(*f.path);
+        const std::size_t n = drawn(*f.path);
         if (n != 0) {
             // startpath's lines: the colours, then the move to the first point.
             const std::string_view strokeline = strokechange(strokecolor);
@@ -1022,6 +1009,11 @@ bool pagewriter::makegroups(latticetexts& xtexts, latticetexts& ytexts, const ex
         xruns.push_back(runof(*g.units, cx, g.r, g.units->size(), true));
         yruns.push_back(runof(*g.units, cy, g.r, g.units->size(), false));
     }
+    return makeruns(xtexts, ytexts);
+}
+
+bool pagewriter::makeruns(latticetexts& xtexts, latticetexts& ytexts)
+{
     try {
         xtexts.makeruns(xaxis, xruns);
         ytexts.makeruns(yaxis, yruns);
@@ -1667,7 +1659,11 @@ void tpdf::addcurvestopath(std::span<const extended> xs, std::span<const extende
 void tpdf::addscaledcurvestopath(const extended& cx, const extended& cy, const extended& r,
                                  std::span<const extended> ux, std::span<const extended> uy)
 {
-    writer->addscaledcurvestopath(cx, cy, r, ux, uy);
+    // Where a point fails, the points themselves through addcurvestopath,
+    // which writes the curves before it and throws its error.
+    if (!writer->addscaledcurvestopath(cx, cy, r, ux, uy)) {
+        surface::addscaledcurvestopath(cx, cy, r, ux, uy);
+    }
 }
 
 void tpdf::scaledpath(TColor strokecolor, TColor fillcolor, const extended& cx, const extended& cy,

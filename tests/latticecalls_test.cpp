@@ -440,12 +440,14 @@ TEST(ScaledFigures, WriteWhatTheirPointsWriteOneByOne)
     for (const figurescase& c : {
              figurescase{"arcs of every length and an empty path", many, false},
              figurescase{"ties of the last digit", tied, false},
-             figurescase{"a NaN point in the sixth", with(5, {10.5L, 14.85L, 3, &failing}), true},
-             figurescase{"a NaN radius in the third", with(2, {10.5L, 14.85L, nan, &arcs[2]}),
+             figurescase{"a NaN point in the sixth",
+                         with(5, {10.5L, 14.85L, 3, &failing, false, false}), true},
+             figurescase{"a NaN radius in the third",
+                         with(2, {10.5L, 14.85L, nan, &arcs[2], false, false}), true},
+             figurescase{"a radius past the page",
+                         with(9, {10.5L, 14.85L, 1e300L, &arcs[9], false, false}), true},
+             figurescase{"an infinite centre", with(12, {inf, 14.85L, 1, &arcs[12], false, false}),
                          true},
-             figurescase{"a radius past the page", with(9, {10.5L, 14.85L, 1e300L, &arcs[9]}),
-                         true},
-             figurescase{"an infinite centre", with(12, {inf, 14.85L, 1, &arcs[12]}), true},
          }) {
         scaledfigurescase<tpdf>(c.name, c.figures, c.fails);
         scaledfigurescase<svgsurface>(c.name, c.figures, c.fails);
@@ -538,6 +540,32 @@ std::vector<markscase> markscases()
     return cases;
 }
 
+// What drawscalemarks stands for: each mark as drawline or textout writes
+// it, at (x(i), y(i)) for its indices.
+template <typename X, typename Y>
+void marksonebyone(surface& page, std::span<const surface::scalemark> marks, const X& x, const Y& y)
+{
+    for (const surface::scalemark& m : marks) {
+        if (m.text != nullptr) {
+            page.textout(*m.text, *m.font, x(m.x1), y(m.y1), m.size, m.color, m.angle);
+        } else {
+            page.drawline(m.color, m.dashed, x(m.x1), y(m.y1), x(m.x2), y(m.y2));
+        }
+    }
+}
+
+// The coarse call's drawing is the fine calls' on surface S, failures
+// included; on the PDF writer the case fails exactly where it should.
+template <typename S, typename Coarse, typename Fine>
+void expectmarks(const markscase& c, const Coarse& coarse, const Fine& fine)
+{
+    const outcome expected = drawn<S>(fine);
+    EXPECT_EQ(drawn<S>(coarse), expected) << c.name;
+    if constexpr (std::is_same_v<S, tpdf>) {
+        EXPECT_EQ(!expected.error.empty(), c.fails) << c.name;
+    }
+}
+
 template <typename S>
 void scalemarkscase(const markscase& c)
 {
@@ -565,22 +593,12 @@ void scalemarkscase(const markscase& c)
     };
     const auto fine = [&](surface& page) {
         for (const std::size_t n : {marks.size(), std::size_t{3}}) {
-            for (const mark& m : std::span(marks).first(n)) {
-                if (m.text != nullptr) {
-                    page.textout(*m.text, *m.font, c.xs[m.x1], c.ys[m.y1], m.size, m.color,
-                                 m.angle);
-                } else {
-                    page.drawline(m.color, m.dashed, c.xs[m.x1], c.ys[m.y1], c.xs[m.x2],
-                                  c.ys[m.y2]);
-                }
-            }
+            marksonebyone(
+                page, std::span(marks).first(n), [&](std::uint32_t i) { return c.xs[i]; },
+                [&](std::uint32_t i) { return c.ys[i]; });
         }
     };
-    const outcome expected = drawn<S>(fine);
-    EXPECT_EQ(drawn<S>(coarse), expected) << c.name;
-    if constexpr (std::is_same_v<S, tpdf>) {
-        EXPECT_EQ(!expected.error.empty(), c.fails) << c.name;
-    }
+    expectmarks<S>(c, coarse, fine);
 }
 
 TEST(ScaleMarks, WriteWhatDrawlineAndTextoutWriteOneByOne)
@@ -633,19 +651,9 @@ void scaledmarkscase(const markscase& c)
             const surface::scaledgroup& g = groups[i / n];
             return (cy + g.r * uy[i % n]) + oy[i % n];
         };
-        for (const mark& m : marks) {
-            if (m.text != nullptr) {
-                page.textout(*m.text, *m.font, x(m.x1), y(m.y1), m.size, m.color, m.angle);
-            } else {
-                page.drawline(m.color, m.dashed, x(m.x1), y(m.y1), x(m.x2), y(m.y2));
-            }
-        }
+        marksonebyone(page, marks, x, y);
     };
-    const outcome expected = drawn<S>(fine);
-    EXPECT_EQ(drawn<S>(coarse), expected) << c.name;
-    if constexpr (std::is_same_v<S, tpdf>) {
-        EXPECT_EQ(!expected.error.empty(), c.fails) << c.name;
-    }
+    expectmarks<S>(c, coarse, fine);
 }
 
 TEST(ScaledMarks, WriteWhatDrawscalemarksWritesAtTheirPoints)
